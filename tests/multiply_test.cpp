@@ -1,0 +1,65 @@
+#include <cstdint>
+#include <limits>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include "multiply.h"
+
+namespace {
+
+constexpr std::int32_t min32 = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t max32 = std::numeric_limits<std::int32_t>::max();
+
+struct Case {
+    std::int32_t a;
+    std::int32_t b;
+    std::int32_t product;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c)
+{
+    return os << c.a << " * " << c.b << " = " << c.product;
+}
+
+class MultiplyCases : public testing::TestWithParam<Case> {};
+
+TEST_P(MultiplyCases, GivesTheWrapped32BitProduct)
+{
+    const Case c = GetParam();
+    EXPECT_EQ(multiply(c.a, c.b), c.product);
+    EXPECT_EQ(multiply(c.b, c.a), c.product) << "with the operands swapped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MultiplyCases,
+                         testing::Values(
+                             // The report's own operands.
+                             Case{6, 8, 48},
+                             // Zero, against the extremes as well.
+                             Case{0, 0, 0}, Case{123, 0, 0}, Case{min32, 0, 0}, Case{max32, 0, 0},
+                             Case{-1, 0, 0},
+                             // Signs.
+                             Case{-3, 4, -12}, Case{-3, -4, 12}, Case{1, min32, min32},
+                             Case{-1, max32, -max32},
+                             // Products outside the 32-bit range wrap modulo 2^32.
+                             Case{65536, 65536, 0},  // 2^32
+                             Case{max32, 2, -2}, Case{min32, -1, min32}, Case{max32, max32, 1},
+                             Case{min32, min32, 0}, Case{min32, 2, 0}, Case{65536, 32768, min32},
+                             Case{46341, 46341, -2147479015}));  // first square past 2^31
+
+// Every pair from a set of boundary values, checked against the product formed
+// exactly in 64 bits and then reduced to its low 32 bits.
+TEST(Multiply, MatchesTheExactProductReducedModulo2To32)
+{
+    const std::int32_t values[] = {min32, min32 + 1, -65537, -65536, -46341, -3, -2, -1, 0,
+                                   1,     2,         3,      46341,  65535,  65536, max32 - 1, max32};
+    for (const std::int32_t a : values) {
+        for (const std::int32_t b : values) {
+            const std::int64_t exact = std::int64_t{a} * std::int64_t{b};
+            const auto low_bits = static_cast<std::uint32_t>(static_cast<std::uint64_t>(exact));
+            EXPECT_EQ(multiply(a, b), static_cast<std::int32_t>(low_bits)) << a << " * " << b;
+        }
+    }
+}
+
+}  // namespace
