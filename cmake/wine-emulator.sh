@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine for the tests.
+#
+# usage: wine-emulator.sh PREFIX PROGRAM [ARGUMENT...]
+#
+# Wine gets its own prefix, PREFIX, which is created on first use: that first start
+# takes several seconds and reports its setup on standard error, which would otherwise
+# land in the output of whichever test came first. Wine shows no dialogs and adds no
+# diagnostics of its own, so what a test sees is the program's own behaviour.
+set -euo pipefail
+
+export WINEPREFIX=$1
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+shift
+
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    (
+        flock 9
+        if [[ ! -f $WINEPREFIX/system.reg ]]; then
+            if ! wineboot -i >"$WINEPREFIX.log" 2>&1; then
+                cat "$WINEPREFIX.log" >&2
+                exit 1
+            fi
+        fi
+    ) 9>"$WINEPREFIX.lock"
+fi
+
+exec wine "$@"
