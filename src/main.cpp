@@ -14,11 +14,11 @@ int main()
     // standard output may end the process early or change its exit status.
 #if defined(SIGPIPE)
     // A reader that has gone away makes the write fail instead of killing the process.
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
 #endif
 #if defined(SIGXFSZ)
     // So does a file that has reached the file-size limit.
-    std::signal(SIGXFSZ, SIG_IGN);
+    (void)std::signal(SIGXFSZ, SIG_IGN);
 #endif
 #if defined(_WIN32)
     // The C runtime may treat a write to a closed standard output as an invalid

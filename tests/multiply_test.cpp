@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -31,28 +32,37 @@ TEST_P(MultiplyCases, GivesTheWrapped32BitProduct)
     EXPECT_EQ(multiply(c.b, c.a), c.product) << "with the operands swapped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MultiplyCases,
-                         testing::Values(
-                             // The report's own operands.
-                             Case{6, 8, 48},
-                             // Zero, against the extremes as well.
-                             Case{0, 0, 0}, Case{123, 0, 0}, Case{min32, 0, 0}, Case{max32, 0, 0},
-                             Case{-1, 0, 0},
-                             // Signs.
-                             Case{-3, 4, -12}, Case{-3, -4, 12}, Case{1, min32, min32},
-                             Case{-1, max32, -max32},
-                             // Products outside the 32-bit range wrap modulo 2^32.
-                             Case{65536, 65536, 0},  // 2^32
-                             Case{max32, 2, -2}, Case{min32, -1, min32}, Case{max32, max32, 1},
-                             Case{min32, min32, 0}, Case{min32, 2, 0}, Case{65536, 32768, min32},
-                             Case{46341, 46341, -2147479015}));  // first square past 2^31
+// Zero, signs, and products outside the 32-bit range, which wrap modulo 2^32.
+constexpr auto cases = std::to_array<Case>({
+    {6, 8, 48}, // the report's own operands
+    {0, 0, 0},
+    {123, 0, 0},
+    {min32, 0, 0},
+    {max32, 0, 0},
+    {-1, 0, 0},
+    {-3, 4, -12},
+    {-3, -4, 12},
+    {1, min32, min32},
+    {-1, max32, -max32},
+    {65536, 65536, 0}, // 2^32
+    {max32, 2, -2},
+    {min32, -1, min32},
+    {max32, max32, 1},
+    {min32, min32, 0},
+    {min32, 2, 0},
+    {65536, 32768, min32},
+    {46341, 46341, -2147479015}, // the smallest square past 2^31
+});
+
+INSTANTIATE_TEST_SUITE_P(Table, MultiplyCases, testing::ValuesIn(cases));
 
 // Every pair from a set of boundary values, checked against the product formed
 // exactly in 64 bits and then reduced to its low 32 bits.
 TEST(Multiply, MatchesTheExactProductReducedModulo2To32)
 {
-    const std::int32_t values[] = {min32, min32 + 1, -65537, -65536, -46341, -3, -2, -1, 0,
-                                   1,     2,         3,      46341,  65535,  65536, max32 - 1, max32};
+    constexpr auto values =
+        std::to_array<std::int32_t>({min32, min32 + 1, -65537, -65536, -46341, -3, -2, -1, 0, 1, 2,
+                                     3, 46341, 65535, 65536, max32 - 1, max32});
     for (const std::int32_t a : values) {
         for (const std::int32_t b : values) {
             const std::int64_t exact = std::int64_t{a} * std::int64_t{b};
@@ -62,4 +72,4 @@ TEST(Multiply, MatchesTheExactProductReducedModulo2To32)
     }
 }
 
-}  // namespace
+} // namespace
