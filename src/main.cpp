@@ -1,10 +1,7 @@
 #include <csignal>
 #include <cstdint>
+#include <cstdlib> // _set_invalid_parameter_handler, on Windows
 #include <iostream>
-
-#if defined(_WIN32)
-#include <stdlib.h>
-#endif
 
 #include "multiply.h"
 
