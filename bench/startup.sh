@@ -17,13 +17,8 @@ if [[ ${1:-} == --quick ]]; then
 fi
 program=${1:-build/release/product-report}
 
-# Each command as an argument list, and as hyperfine's command line.
+# Sets argv to the command that the name stands for.
 names=(product-report /bin/true printf)
-declare -A command_line=(
-    [product-report]=$program
-    [/bin/true]=/bin/true
-    [printf]="/usr/bin/printf '6 multiplied by 8 is 48\\n'"
-)
 arguments() {
     case $1 in
         product-report) argv=("$program") ;;
@@ -37,7 +32,10 @@ trap 'rm -rf "$work"' EXIT
 
 hyperfine_arguments=()
 for name in "${names[@]}"; do
-    hyperfine_arguments+=(--command-name "$name" "${command_line[$name]}")
+    arguments "$name"
+    # Quoted as a shell would read it: hyperfine splits the line the same way.
+    printf -v command_line '%q ' "${argv[@]}"
+    hyperfine_arguments+=(--command-name "$name" "$command_line")
 done
 hyperfine --shell=none --style=none --warmup "$warmup" --runs "$runs" \
     --export-csv "$work/times.csv" "${hyperfine_arguments[@]}" >/dev/null
