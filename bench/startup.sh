@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Start-up benchmark: product-report beside /bin/true and the printf a shell user would
-# write instead. Prints a Markdown table of median wall time (hyperfine), user-space
-# instructions (callgrind), peak memory and binary size, each with its ratio to
-# /bin/true. It measures and asserts nothing.
+# Start-up benchmark: each given build of product-report beside /bin/true and the printf
+# a shell user would write instead. Prints a Markdown table of median wall
+# time (hyperfine), user-space instructions (callgrind), peak memory and binary size,
+# each with its ratio to /bin/true. It measures and asserts nothing.
 #
-# usage: bench/startup.sh [--quick] [PROGRAM]
-#   PROGRAM  defaults to build/release/product-report
+# usage: bench/startup.sh [--quick] [PROGRAM...]
+#   PROGRAM  defaults to the release and clang-libcxx builds:
+#            build/release/product-report build/clang-libcxx/product-report
 #   --quick  few runs, only to show that the script works
 # Needs hyperfine, valgrind and GNU time (Debian packages hyperfine, valgrind, time).
 set -euo pipefail
@@ -15,15 +16,16 @@ if [[ ${1:-} == --quick ]]; then
     warmup=5 runs=20
     shift
 fi
-program=${1:-build/release/product-report}
+if [[ $# -eq 0 ]]; then
+    set -- build/release/product-report build/clang-libcxx/product-report
+fi
 
-# Sets argv to the command that the name stands for.
-names=(product-report /bin/true printf)
+# Each program is named by its path; argv is set to the command that a name stands for.
+names=("$@" /bin/true printf)
 arguments() {
     case $1 in
-        product-report) argv=("$program") ;;
-        /bin/true) argv=(/bin/true) ;;
         printf) argv=(/usr/bin/printf '6 multiplied by 8 is 48\n') ;;
+        *) argv=("$1") ;;
     esac
 }
 
