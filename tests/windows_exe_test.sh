@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Checks that a Windows build of the program runs on a clean Windows machine: a 32-bit
-# x86 console program that imports only DLLs every Windows has, with ASLR and DEP on.
+# x86 console program that imports only DLLs every Windows has, with ASLR and DEP on;
+# and that it carries the version resource that Properties > Details shows and the
+# application manifest that Windows reads at start.
 #
-# usage: windows_exe_test.sh OBJDUMP EXE
+# usage: windows_exe_test.sh OBJDUMP WRESTOOL EXE VERSION
+#   WRESTOOL  wrestool, from icoutils
+#   VERSION   the project's version, major.minor.patch
 set -euo pipefail
 
 objdump=$1
-exe=$2
+wrestool=$2
+exe=$3
+version=$4
 headers=$("$objdump" -p "$exe")
 status=0
 
@@ -29,4 +35,44 @@ while read -r dll; do
     esac
 done < <(awk '/DLL Name:/ { print $3 }' <<<"$headers")
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! "$wrestool" --extract --raw --type=16 "$exe" >"$work/version" ||
+    ! "$wrestool" --extract --raw --type=24 "$exe" >"$work/manifest"; then
+    echo "FAIL: cannot read the exe's resources with '$wrestool' (Debian package icoutils)"
+    exit 1
+fi
+
+# The version resource: VS_FIXEDFILEINFO starts at byte 40, after the header and its
+# key; it holds a signature, a structure version, then the file and product versions,
+# each as two 32-bit words: major << 16 | minor, then patch << 16 | build.
+IFS=. read -r major minor patch <<<"$version"
+expected="$((major << 16 | minor)) $((patch << 16))"
+read -r signature _ file_ms file_ls product_ms product_ls \
+    < <(od --endian=little -An -t u4 -w24 -j 40 -N 24 "$work/version")
+[[ $signature -eq $((16#FEEF04BD)) ]] || fail "no fixed version information"
+[[ "$file_ms $file_ls" == "$expected" ]] || fail "file version is $file_ms $file_ls, expected $expected"
+[[ "$product_ms $product_ls" == "$expected" ]] || fail "product version is $product_ms $product_ls, expected $expected"
+
+# Its strings, UTF-16 each: a key, then its value.
+declare -A strings
+previous=
+while read -r line; do
+    [[ -n $previous ]] && strings[$previous]=$line
+    previous=$line
+done < <(strings --encoding=l "$work/version")
+for key in FileDescription LegalCopyright ProductName; do
+    [[ -n ${strings[$key]:-} ]] || fail "the version resource has no $key"
+done
+[[ ${strings[FileVersion]:-} == "$version" ]] || fail "FileVersion is '${strings[FileVersion]:-}', expected $version"
+[[ ${strings[ProductVersion]:-} == "$version" ]] || fail "ProductVersion is '${strings[ProductVersion]:-}', expected $version"
+[[ ${strings[OriginalFilename]:-} == product-report.exe ]] || fail "OriginalFilename is '${strings[OriginalFilename]:-}'"
+
+manifest=$(<"$work/manifest")
+grep -q "name=\"product-report\" version=\"$version.0\"" <<<"$manifest" || fail "the manifest names another program or version"
+grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$manifest" || fail "the manifest does not run the program as invoker"
+# Windows 10 and 11
+grep -q 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' <<<"$manifest" || fail "the manifest declares no supported Windows version"
+
+[[ $status -ne 0 ]] || echo "version $version, manifest as invoker"
 exit "$status"
