@@ -14,6 +14,11 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 shift
 
+# Wine keeps its server's socket and lock in a folder under TMPDIR, which it does not
+# remove; beside the prefix, they stay inside the build tree.
+export TMPDIR=$WINEPREFIX.tmp
+mkdir -p "$TMPDIR"
+
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
     (
         flock 9
