@@ -4,7 +4,6 @@
 # target and from how linking.cmake links the program.
 set(PRODUCT_REPORT_NOTICES ${CMAKE_BINARY_DIR}/NOTICES)
 set(notices_dir ${PROJECT_SOURCE_DIR}/packaging/notices)
-string(REGEX MATCH "^[0-9]+" compiler_major "${CMAKE_CXX_COMPILER_VERSION}")
 
 include(CheckCXXSourceCompiles)
 check_cxx_source_compiles("#include <version>\n#ifndef _LIBCPP_VERSION\n#error\n#endif\nint main() {}"
@@ -27,8 +26,14 @@ else()
         list(APPEND runtimes gcc)
     endif()
     set(statements_glibc /usr/share/doc/libc6/copyright /usr/share/common-licenses/LGPL-2.1)
-    set(statements_gcc /usr/share/doc/gcc-${compiler_major}-base/copyright /usr/share/common-licenses/GPL-3)
-    set(statements_libcxx /usr/share/doc/libc++-${compiler_major}-dev/copyright /usr/share/common-licenses/Apache-2.0)
+    # GCC's runtime statement is the same for every version; clang links GCC's runtime too.
+    file(GLOB gcc_statements /usr/share/doc/gcc-*-base/copyright)
+    list(FILTER gcc_statements INCLUDE REGEX "/gcc-[0-9]+-base/")
+    list(SORT gcc_statements COMPARE NATURAL)
+    list(POP_BACK gcc_statements gcc_statement)
+    set(statements_gcc ${gcc_statement} /usr/share/common-licenses/GPL-3)
+    string(REGEX MATCH "^[0-9]+" clang_major "${CMAKE_CXX_COMPILER_VERSION}")
+    set(statements_libcxx /usr/share/doc/libc++-${clang_major}-dev/copyright /usr/share/common-licenses/Apache-2.0)
 endif()
 
 file(READ ${notices_dir}/header.txt notices)
