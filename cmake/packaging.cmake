@@ -72,6 +72,13 @@ else()
     set(CPACK_GENERATOR TGZ DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    if(CMAKE_CROSSCOMPILING)
+        # cpack takes the host's Debian architecture unless told the target's.
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+            OUTPUT_VARIABLE triple OUTPUT_STRIP_TRAILING_WHITESPACE)
+        execute_process(COMMAND dpkg-architecture --host-type ${triple} --query DEB_HOST_ARCH
+            OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
     # Depends follows from what the binary links dynamically, if anything.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
