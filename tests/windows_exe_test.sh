@@ -42,6 +42,9 @@ if ! "$wrestool" --extract --raw --type=16 "$exe" >"$work/version" ||
     echo "FAIL: cannot read the exe's resources with '$wrestool' (Debian package icoutils)"
     exit 1
 fi
+[[ -s $work/version ]] || fail "no version resource"
+[[ -s $work/manifest ]] || fail "no application manifest"
+[[ $status -eq 0 ]] || exit "$status"
 
 # The version resource: VS_FIXEDFILEINFO starts at byte 40, after the header and its
 # key; it holds a signature, a structure version, then the file and product versions,
@@ -55,18 +58,18 @@ read -r signature _ file_ms file_ls product_ms product_ls \
 [[ "$product_ms $product_ls" == "$expected" ]] || fail "product version is $product_ms $product_ls, expected $expected"
 
 # Its strings, UTF-16 each: a key, then its value.
-declare -A strings
+declare -A version_strings
 previous=
 while read -r line; do
-    [[ -n $previous ]] && strings[$previous]=$line
+    [[ -n $previous ]] && version_strings[$previous]=$line
     previous=$line
 done < <(strings --encoding=l "$work/version")
 for key in FileDescription LegalCopyright ProductName; do
-    [[ -n ${strings[$key]:-} ]] || fail "the version resource has no $key"
+    [[ -n ${version_strings[$key]:-} ]] || fail "the version resource has no $key"
 done
-[[ ${strings[FileVersion]:-} == "$version" ]] || fail "FileVersion is '${strings[FileVersion]:-}', expected $version"
-[[ ${strings[ProductVersion]:-} == "$version" ]] || fail "ProductVersion is '${strings[ProductVersion]:-}', expected $version"
-[[ ${strings[OriginalFilename]:-} == product-report.exe ]] || fail "OriginalFilename is '${strings[OriginalFilename]:-}'"
+[[ ${version_strings[FileVersion]:-} == "$version" ]] || fail "FileVersion is '${version_strings[FileVersion]:-}', expected $version"
+[[ ${version_strings[ProductVersion]:-} == "$version" ]] || fail "ProductVersion is '${version_strings[ProductVersion]:-}', expected $version"
+[[ ${version_strings[OriginalFilename]:-} == product-report.exe ]] || fail "OriginalFilename is '${version_strings[OriginalFilename]:-}'"
 
 manifest=$(<"$work/manifest")
 grep -q "name=\"product-report\" version=\"$version.0\"" <<<"$manifest" || fail "the manifest names another program or version"
