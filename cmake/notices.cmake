@@ -5,10 +5,6 @@
 set(PRODUCT_REPORT_NOTICES ${CMAKE_BINARY_DIR}/NOTICES)
 set(notices_dir ${PROJECT_SOURCE_DIR}/packaging/notices)
 
-include(CheckCXXSourceCompiles)
-check_cxx_source_compiles("#include <version>\n#ifndef _LIBCPP_VERSION\n#error\n#endif\nint main() {}"
-    PRODUCT_REPORT_USES_LIBCXX)
-
 # Each runtime's summary is packaging/notices/<name>.txt; the statements follow.
 set(runtimes)
 if(WIN32)
@@ -20,6 +16,9 @@ else()
         list(APPEND runtimes glibc)
     endif()
     if(PRODUCT_REPORT_LINKING MATCHES "^static-")
+        include(CheckCXXSourceCompiles)
+        check_cxx_source_compiles("#include <version>\n#ifndef _LIBCPP_VERSION\n#error\n#endif\nint main() {}"
+            PRODUCT_REPORT_USES_LIBCXX)
         if(PRODUCT_REPORT_USES_LIBCXX)
             list(APPEND runtimes libcxx)
         endif()
