@@ -31,4 +31,11 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
     ) 9>"$WINEPREFIX.lock"
 fi
 
+# Each test starts Wine afresh; a server that stays up for a while after the last
+# program has ended makes every start after the first take milliseconds, not seconds.
+# Wine's background services live as long as the server, so they are started here
+# with no hold on the test's output, which CTest reads until every writer is gone.
+wineserver --persistent=30 </dev/null >/dev/null 2>&1 || true # fails when one is up
+wineboot </dev/null >/dev/null 2>&1
+
 exec wine "$@"

@@ -1,0 +1,29 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_test.h"
+
+namespace {
+std::vector<std::string> command; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+} // namespace
+
+const std::vector<std::string>& program_command()
+{
+    return command;
+}
+
+// usage: program_test [GOOGLETEST OPTION...] [EMULATOR...] PROGRAM
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    command.assign(argv + 1, argv + argc);
+    if (command.empty() && !testing::GTEST_FLAG(list_tests)) {
+        (void)std::fputs("usage: program_test [GOOGLETEST OPTION...] [EMULATOR...] PROGRAM\n",
+                         stderr);
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,349 @@
+// The program's behaviour on Linux and other POSIX systems: it is started with
+// posix_spawn, its standard streams set up by spawn file actions, and SIGPIPE and
+// SIGXFSZ at their default actions, which end a process that does not handle them.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_test.h"
+
+extern char** environ; // NOLINT(readability-redundant-declaration): POSIX leaves it undeclared
+
+namespace {
+
+[[noreturn]] void fail_system(const std::string& what)
+{
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// A descriptor of the test's own, closed on destruction and on exec; spawn file
+// actions give the child its copies.
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd)
+    {
+        if (fd_ < 0) {
+            fail_system("cannot open a descriptor");
+        }
+        (void)::fcntl(fd_, F_SETFD, FD_CLOEXEC);
+    }
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept
+    {
+        reset(std::exchange(other.fd_, -1));
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd()
+    {
+        reset();
+    }
+
+    [[nodiscard]] int get() const
+    {
+        return fd_;
+    }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0) {
+            (void)::close(fd_);
+        }
+        fd_ = fd;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+struct Pipe {
+    Fd read;
+    Fd write;
+};
+
+Pipe make_pipe()
+{
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        fail_system("pipe");
+    }
+    return {Fd(fds[0]), Fd(fds[1])};
+}
+
+std::string read_all(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return text;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// A file in the test's temporary folder, removed at the end.
+class TemporaryFile {
+  public:
+    TemporaryFile() : path_(testing::TempDir() + "product-report-XXXXXX")
+    {
+        Fd(::mkstemp(path_.data()));
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    TemporaryFile(TemporaryFile&&) = delete;
+    TemporaryFile& operator=(TemporaryFile&&) = delete;
+    ~TemporaryFile()
+    {
+        (void)::unlink(path_.c_str());
+    }
+
+    [[nodiscard]] Fd open(int flags) const
+    {
+        return Fd(::open(path_.c_str(), flags));
+    }
+    [[nodiscard]] std::string contents() const
+    {
+        return read_all(open(O_RDONLY).get());
+    }
+
+  private:
+    std::string path_;
+};
+
+// The child's standard streams, each a descriptor of the test's or -1 for closed.
+struct Streams {
+    int in = -1;
+    int out = -1;
+    int err = -1;
+};
+
+struct Outcome {
+    bool ended = false;
+    std::string status; // "exit status N" or "killed by signal N (name)"
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& outcome)
+{
+    return os << (outcome.ended ? outcome.status : "still running");
+}
+
+// Starts the program with these streams and arguments and waits for it to end, for
+// program_time_limit at most; a program still running then is killed.
+Outcome run(const Streams& streams, const std::vector<std::string>& arguments = {})
+{
+    std::vector<std::string> words = program_command();
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const int child_streams[] = {streams.in, streams.out, streams.err};
+    for (int target = 0; target < 3; ++target) {
+        const int fd = child_streams[target];
+        if (fd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, fd, target);
+        } else {
+            posix_spawn_file_actions_addclose(&actions, target);
+        }
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        errno = error;
+        fail_system("cannot start " + words[0]);
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + program_time_limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            (void)::kill(pid, SIGKILL);
+            (void)::waitpid(pid, &status, 0);
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        return {true,
+                "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"};
+    }
+    return {true, "exit status " + std::to_string(WEXITSTATUS(status))};
+}
+
+const Outcome clean_exit{true, "exit status 0"};
+
+bool operator==(const Outcome& a, const Outcome& b)
+{
+    return a.ended == b.ended && a.status == b.status;
+}
+
+// Standard input unless a test gives another.
+int dev_null()
+{
+    static const Fd null(::open("/dev/null", O_RDONLY));
+    return null.get();
+}
+
+// Runs the program with standard error to a pipe, and checks that it exits 0 and
+// writes nothing there.
+void expect_clean_run(int out, const std::vector<std::string>& arguments = {}, int in = dev_null())
+{
+    Pipe err = make_pipe();
+    const Outcome outcome = run({in, out, err.write.get()}, arguments);
+    err.write.reset();
+    EXPECT_EQ(outcome, clean_exit);
+    EXPECT_EQ(read_all(err.read.get()), "") << "on standard error";
+}
+
+// Runs the program with standard output to a pipe, and returns what it wrote there.
+std::string output_through_pipe(const std::vector<std::string>& arguments = {}, int in = dev_null())
+{
+    Pipe out = make_pipe();
+    expect_clean_run(out.write.get(), arguments, in);
+    out.write.reset();
+    return read_all(out.read.get());
+}
+
+TEST(Output, ThroughAPipeIsExactlyTheReportLine)
+{
+    EXPECT_EQ(output_through_pipe(), report_line);
+}
+
+TEST(Output, ToAFileIsExactlyTheReportLine)
+{
+    const TemporaryFile file;
+    expect_clean_run(file.open(O_WRONLY | O_TRUNC).get());
+    EXPECT_EQ(file.contents(), report_line);
+}
+
+struct ArgumentsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Arguments : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(Arguments, AreIgnored)
+{
+    EXPECT_EQ(output_through_pipe(GetParam().arguments), report_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situation, Arguments,
+    testing::Values(ArgumentsCase{"Options", {"--help", "-x", "7", "--", "-"}},
+                    ArgumentsCase{"EmptyAndShellSpecial", {"", "two words", "*", "$HOME", "'\"\\"}},
+                    ArgumentsCase{"NonAscii",
+                                  {"\xc3\xa9t\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac", "\xff\xfe"}},
+                    ArgumentsCase{"Many", std::vector<std::string>(10000, "argument")}),
+    case_name<ArgumentsCase>);
+
+// Standard input is never read, so the program ends at once even when a read would block.
+TEST(StandardInput, AnOpenPipeThatIsNeverWrittenIsNotRead)
+{
+    const Pipe in = make_pipe(); // the write end stays open until the program has ended
+    EXPECT_EQ(output_through_pipe({}, in.read.get()), report_line);
+}
+
+TEST(StandardInput, ClosedDoesNotMatter)
+{
+    EXPECT_EQ(output_through_pipe({}, -1), report_line);
+}
+
+// Standard output that cannot take the line: the write fails, and the program still
+// exits 0 without a word on standard error.
+struct UnwritableCase {
+    const char* name;
+    std::function<Fd()> open_stdout; // an empty Fd: standard output closed
+    bool file_size_limit = false;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnwritableOutput : public testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableOutput, StillExitsZeroSilently)
+{
+    const Fd out = GetParam().open_stdout();
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    if (GetParam().file_size_limit) {
+        // The child inherits a limit that no file may grow past; the test's own
+        // streams are pipes, which the limit does not touch.
+        rlimit zero = saved;
+        zero.rlim_cur = 0;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &zero), 0);
+    }
+    expect_clean_run(out.get());
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+}
+
+// The temporary file outlives the descriptor that the test hands over.
+const TemporaryFile& scratch_file()
+{
+    static const TemporaryFile file;
+    return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situation, UnwritableOutput,
+    testing::Values(UnwritableCase{"Closed", [] { return Fd(); }},
+                    UnwritableCase{"DevFull", [] { return Fd(::open("/dev/full", O_WRONLY)); }},
+                    UnwritableCase{"PipeWithoutReader", [] { return make_pipe().write; }},
+                    UnwritableCase{"FileAtSizeLimit",
+                                   [] { return scratch_file().open(O_WRONLY | O_TRUNC); }, true},
+                    UnwritableCase{"ReadOnlyDescriptor",
+                                   [] { return scratch_file().open(O_RDONLY); }}),
+    case_name<UnwritableCase>);
+
+} // namespace
