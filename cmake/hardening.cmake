@@ -1,10 +1,19 @@
-# The hardening a distribution build has, for ELF targets built with GCC or Clang, which
-# link this interface target: stack protector, stack clash protection, control-flow
-# protection on x86, _FORTIFY_SOURCE in optimised builds, full RELRO and a non-executable
-# stack. Position independence (ASLR) is linking.cmake's part.
+# The hardening that the project's own code is built with, through this interface target.
+# Position independence and the image's own flags (ASLR, DEP, SEH) are linking.cmake's part.
+#  - ELF targets with GCC or Clang: stack protector, stack clash protection,
+#    control-flow protection on x86, _FORTIFY_SOURCE in optimised builds, full RELRO and
+#    a non-executable stack.
+#  - Windows with MinGW-w64: the stack protector (its runtime is linked in).
+#  - Windows with MSVC or clang-cl: buffer security checks and Control Flow Guard.
 
 add_library(project_hardening INTERFACE)
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    target_compile_options(project_hardening INTERFACE /GS /guard:cf)
+    target_link_options(project_hardening INTERFACE /GUARD:CF)
+elseif(WIN32)
+    target_compile_options(project_hardening INTERFACE -fstack-protector-strong)
+    target_link_options(project_hardening INTERFACE -fstack-protector-strong)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(project_hardening INTERFACE
         -fstack-protector-strong
         -fstack-clash-protection

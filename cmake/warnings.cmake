@@ -1,6 +1,10 @@
 # Strict warnings for the project's own targets, which link this interface target.
 # Whether warnings are errors is left to CMAKE_COMPILE_WARNING_AS_ERROR (see the presets).
+# clang-cl takes MSVC's options, where -Wall would mean every warning there is.
 add_library(project_warnings INTERFACE)
-target_compile_options(project_warnings INTERFACE
-    "$<$<CXX_COMPILER_ID:GNU,Clang>:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wsign-conversion;-Wshadow;-Wold-style-cast;-Wcast-qual>"
-    "$<$<CXX_COMPILER_ID:MSVC>:/W4;/permissive->")
+if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    target_compile_options(project_warnings INTERFACE /W4 /permissive-)
+else()
+    target_compile_options(project_warnings INTERFACE
+        -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast -Wcast-qual)
+endif()

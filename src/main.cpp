@@ -3,7 +3,24 @@
 #include <cstdlib> // _set_invalid_parameter_handler, on Windows
 #include <iostream>
 
+#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_UCRT)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h> // GetProcAddress, for msvcrt.dll's own handler
+#endif
+
 #include "multiply.h"
+
+#if defined(_WIN32)
+namespace {
+// The C runtime treats a write to a closed or invalid standard output as an invalid
+// parameter, and its default handler ends the program; this one returns, so that the
+// write just fails.
+void ignore_invalid_parameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
+                              std::uintptr_t)
+{
+}
+} // namespace
+#endif
 
 int main()
 {
@@ -17,11 +34,19 @@ int main()
     // So does a file that has reached the file-size limit.
     (void)std::signal(SIGXFSZ, SIG_IGN);
 #endif
-#if defined(_WIN32)
-    // The C runtime may treat a write to a closed standard output as an invalid
-    // parameter and terminate; a handler that returns makes the write just fail.
-    _set_invalid_parameter_handler(
-        [](const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, std::uintptr_t) {});
+#if defined(_MSC_VER) || defined(_UCRT)
+    // The Universal C Runtime, with MSVC or MinGW-w64.
+    (void)_set_invalid_parameter_handler(ignore_invalid_parameter);
+#elif defined(_WIN32)
+    // MinGW-w64 with msvcrt.dll: the _set_invalid_parameter_handler of its import library
+    // is an emulation inside the exe, which msvcrt.dll never calls. The handler is set in
+    // msvcrt.dll itself, which exports the function from Windows Vista on.
+    using setter = _invalid_parameter_handler (*)(_invalid_parameter_handler);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): GetProcAddress's way
+    if (const auto set = reinterpret_cast<setter>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"msvcrt.dll"), "_set_invalid_parameter_handler")))) {
+        (void)set(ignore_invalid_parameter);
+    }
 #endif
 
     constexpr std::int32_t first = 6;

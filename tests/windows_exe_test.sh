@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Checks that a Windows build of the program runs on a clean Windows machine: a 32-bit
-# x86 console program that imports only DLLs every Windows has, with ASLR and DEP on;
-# and that it carries the version resource that Properties > Details shows and the
-# application manifest that Windows reads at start.
+# Checks that a Windows build of the program runs on a clean Windows machine and says
+# what it needs: a 32-bit x86 console program for Windows Vista (6.0) and later, as its
+# imports and manifest say, that imports only DLLs every Windows has, with ASLR and DEP
+# on, terminal-server aware and marked as having no SEH handlers; and that it carries
+# the version resource that Properties > Details shows and the application manifest
+# that Windows reads at start.
 #
 # usage: windows_exe_test.sh OBJDUMP WRESTOOL EXE VERSION
 #   WRESTOOL  wrestool, from icoutils
@@ -24,9 +26,19 @@ fail() {
 grep -q 'file format pei-i386' <<<"$headers" || fail "not a PE32 image for Intel 386"
 grep -qE '^Subsystem[[:space:]]+0+3[[:space:]]' <<<"$headers" || fail "not a console program"
 
-characteristics=$((16#$(awk '$1 == "DllCharacteristics" { print $2 }' <<<"$headers")))
+field() {
+    awk -v name="$1" '$1 == name { print $2 }' <<<"$headers"
+}
+os_version="$(field MajorOSystemVersion).$(field MinorOSystemVersion)"
+subsystem_version="$(field MajorSubsystemVersion).$(field MinorSubsystemVersion)"
+[[ $os_version == 6.0 ]] || fail "the OS version is $os_version, expected 6.0 (Windows Vista)"
+[[ $subsystem_version == 6.0 ]] || fail "the subsystem version is $subsystem_version, expected 6.0 (Windows Vista)"
+
+characteristics=$((16#$(field DllCharacteristics)))
 ((characteristics & 0x40)) || fail "ASLR (DYNAMIC_BASE) is off"
 ((characteristics & 0x100)) || fail "DEP (NX_COMPAT) is off"
+((characteristics & 0x400)) || fail "not marked NO_SEH"
+((characteristics & 0x8000)) || fail "not terminal-server aware"
 
 while read -r dll; do
     case ${dll,,} in
@@ -64,7 +76,7 @@ while read -r line; do
     [[ -n $previous ]] && version_strings[$previous]=$line
     previous=$line
 done < <(strings --encoding=l "$work/version")
-for key in FileDescription LegalCopyright ProductName; do
+for key in CompanyName FileDescription LegalCopyright ProductName; do
     [[ -n ${version_strings[$key]:-} ]] || fail "the version resource has no $key"
 done
 [[ ${version_strings[FileVersion]:-} == "$version" ]] || fail "FileVersion is '${version_strings[FileVersion]:-}', expected $version"
@@ -77,5 +89,6 @@ grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$manifest" || fail "the 
 # Windows 10 and 11
 grep -q 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' <<<"$manifest" || fail "the manifest declares no supported Windows version"
 
-[[ $status -ne 0 ]] || echo "version $version, manifest as invoker"
+[[ $status -ne 0 ]] || echo "Windows $os_version (subsystem $subsystem_version), NO_SEH, terminal-server aware;" \
+    "version $version, manifest as invoker"
 exit "$status"
