@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# Start-up benchmark: each given build of product-report beside /bin/true and the printf
-# a shell user would write instead. Prints a Markdown table of median wall
-# time (hyperfine), user-space instructions (callgrind), peak memory and binary size,
-# each with its ratio to /bin/true. It measures and asserts nothing.
+# Start-up benchmark: builds of product-report beside /bin/true, whose start-up (the
+# dynamic loader and the C library, nothing else) is the floor of a dynamically linked
+# program, and the printf a shell user would write instead. Prints a Markdown table of
+# median wall time (hyperfine), user-space instructions (callgrind), peak memory and
+# binary size, each with its ratio to /bin/true. It measures and asserts nothing.
+#
+# The programs run interleaved, round by round, each round a short block of runs of
+# every program in turn, so that a machine whose speed drifts during the benchmark
+# shifts all of them alike. A program's time is the median of its rounds' medians, and
+# its ratio the median of its per-round ratios to /bin/true.
 #
 # usage: bench/startup.sh [--quick] [PROGRAM...]
-#   PROGRAM  defaults to the release and clang-libcxx builds:
-#            build/release/product-report build/clang-libcxx/product-report
-#   --quick  few runs, only to show that the script works
+#   PROGRAM  defaults to the builds of the release, static-pie and gcc presets
+#   --quick  two short rounds, only to show that the script works
 # Needs hyperfine, valgrind and GNU time (Debian packages hyperfine, valgrind, time).
 set -euo pipefail
 
-warmup=200 runs=5000
+rounds=20 runs=250 warmup=20
 if [[ ${1:-} == --quick ]]; then
-    warmup=5 runs=20
+    rounds=2 runs=10 warmup=2
     shift
 fi
 if [[ $# -eq 0 ]]; then
-    set -- build/release/product-report build/clang-libcxx/product-report
+    set -- build/release/product-report build/static-pie/product-report build/gcc/product-report
 fi
 
 # Each program is named by its path; argv is set to the command that a name stands for.
@@ -32,41 +37,55 @@ arguments() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-hyperfine_arguments=()
-for name in "${names[@]}"; do
-    arguments "$name"
-    # Quoted as a shell would read it: hyperfine splits the line the same way.
-    printf -v command_line '%q ' "${argv[@]}"
-    hyperfine_arguments+=(--command-name "$name" "$command_line")
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+declare -A wall ratio instructions memory size
+for ((round = 1; round <= rounds; round++)); do
+    for index in "${!names[@]}"; do
+        arguments "${names[$index]}"
+        # Quoted as a shell would read it: hyperfine splits the line the same way.
+        printf -v command_line '%q ' "${argv[@]}"
+        # Its warnings about outliers, one per short block, would drown the table.
+        hyperfine --shell=none --style=none --warmup "$warmup" --runs "$runs" \
+            --export-csv "$work/block.csv" "$command_line" >/dev/null 2>"$work/hyperfine.log" ||
+            { cat "$work/hyperfine.log" >&2; exit 1; }
+        IFS=, read -r _command _mean _stddev block_median _rest < <(tail -n 1 "$work/block.csv")
+        echo "$block_median" >>"$work/wall-$index"
+    done
+    true_index=$((${#names[@]} - 2))
+    true_median=$(tail -n 1 "$work/wall-$true_index")
+    for index in "${!names[@]}"; do
+        awk -v a="$(tail -n 1 "$work/wall-$index")" -v b="$true_median" 'BEGIN { print a / b }' >>"$work/ratio-$index"
+    done
 done
-hyperfine --shell=none --style=none --warmup "$warmup" --runs "$runs" \
-    --export-csv "$work/times.csv" "${hyperfine_arguments[@]}" >/dev/null
 
-declare -A wall instructions memory size
-while IFS=, read -r name _mean _stddev median _rest; do
-    wall[$name]=$median
-done < <(tail -n +2 "$work/times.csv")
-
-for name in "${names[@]}"; do
+for index in "${!names[@]}"; do
+    name=${names[$index]}
     arguments "$name"
+    wall[$name]=$(median <"$work/wall-$index")
+    ratio[$name]=$(median <"$work/ratio-$index")
     instructions[$name]=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null -- "${argv[@]}" 2>&1 >/dev/null |
         awk '/Collected :/ { print $4 }')
     memory[$name]=$(/usr/bin/time -f %M -- "${argv[@]}" 2>&1 >/dev/null | tail -n 1)
     size[$name]=$(stat -L -c %s "${argv[0]}")
 done
 
-ratio() {
+fraction() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
 
 echo "| command | median wall time | × true | instructions | × true | peak memory | × true | binary size | × true |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 for name in "${names[@]}"; do
-    printf '| %s | %.3f ms | %s | %s | %s | %s KiB | %s | %s | %s |\n' "$name" \
-        "$(awk -v s="${wall[$name]}" 'BEGIN { print s * 1000 }')" "$(ratio "${wall[$name]}" "${wall[/bin/true]}")" \
-        "${instructions[$name]}" "$(ratio "${instructions[$name]}" "${instructions[/bin/true]}")" \
-        "${memory[$name]}" "$(ratio "${memory[$name]}" "${memory[/bin/true]}")" \
-        "${size[$name]}" "$(ratio "${size[$name]}" "${size[/bin/true]}")"
+    printf '| %s | %.3f ms | %.2f | %s | %s | %s KiB | %s | %s | %s |\n' "$name" \
+        "$(awk -v s="${wall[$name]}" 'BEGIN { print s * 1000 }')" "${ratio[$name]}" \
+        "${instructions[$name]}" "$(fraction "${instructions[$name]}" "${instructions[/bin/true]}")" \
+        "${memory[$name]}" "$(fraction "${memory[$name]}" "${memory[/bin/true]}")" \
+        "${size[$name]}" "$(fraction "${size[$name]}" "${size[/bin/true]}")"
 done
 echo
-echo "$runs runs after $warmup warm-up runs each; instructions are user-space instructions counted by callgrind; peak memory is the maximum resident set size."
+echo "$rounds rounds, each of $runs runs per program after $warmup warm-up runs, the programs" \
+    "in turn; instructions are user-space instructions counted by callgrind; peak memory is" \
+    "the maximum resident set size."

@@ -1,57 +1,81 @@
-# How the program is linked on Linux: always position-independent, for ASLR, with as much
-# of the runtimes linked in as the toolchain allows. The dynamic linker loading and
-# resolving the shared C++ runtime is most of a dynamic build's start-up cost, so the
-# first choice is a static PIE; where the C library has no static-PIE start file (as on
-# Debian's s390x, armhf or riscv64), the C++ and GCC runtimes are linked in and only the
-# C library stays shared. Unused sections are dropped, and relative relocations packed
-# where the linker can. Packagers who want the shared runtimes set
-# PRODUCT_REPORT_STATIC=OFF. The program's objects are compiled as PIE through
-# POSITION_INDEPENDENT_CODE.
-option(PRODUCT_REPORT_STATIC "Link the runtimes into the program on Linux, as far as the toolchain allows" ON)
+# How the program is linked, through this interface target: which runtimes it carries,
+# and what its image tells the system loader.
+#
+# Linux: always position-independent, for ASLR, with unused sections dropped and only
+# the shared libraries it uses recorded as needed. PRODUCT_REPORT_LINKING chooses:
+#  - static-runtime (the default): the C++ and GCC runtimes linked in, whose runtime
+#    exception asks nothing of a binary that contains them; the C library and its
+#    dynamic loader shared, as every program of the system has them.
+#  - shared: every runtime shared, as a distribution's own archive builds it.
+#  - static-pie: the C library linked in too, for whoever asks for it. glibc is under
+#    the LGPL, so whoever passes such a binary on owes its recipients glibc's source and
+#    the means to relink; see the README.
+# Windows: the C++, GCC and thread runtimes linked in with MinGW-w64, so the exe needs
+# no DLL beyond the system's own; Windows Vista (6.0) as the oldest system, as the
+# imports and the manifest say; terminal-server aware; and with MSVC SafeSEH, with
+# MinGW-w64, whose 32-bit code has no SEH handlers, NO_SEH. No link time stamp, so that
+# builds are reproducible.
+set(PRODUCT_REPORT_LINKING static-runtime CACHE STRING
+    "How the program is linked on Linux: static-runtime, shared or static-pie")
+set_property(CACHE PRODUCT_REPORT_LINKING PROPERTY STRINGS static-runtime shared static-pie)
 
 add_library(project_linking INTERFACE)
-if(NOT (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"))
+
+# The oldest glibc that the Linux program runs on: GCC 12's unwinder, linked in, asks
+# for glibc 2.35's _dl_find_object. Packing relative relocations would raise it to 2.36
+# for no measurable start-up gain, so they are not packed. The linux-elf test holds the
+# binary to it, and the README names the distributions that have it.
+set(PRODUCT_REPORT_GLIBC_FLOOR 2.35)
+
+if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    target_compile_options(project_linking INTERFACE /Brepro)
+    target_link_options(project_linking INTERFACE
+        /SUBSYSTEM:CONSOLE,6.00 /DYNAMICBASE /NXCOMPAT /TSAWARE /Brepro
+        # The manifest, given as a source, has the execution level already.
+        /MANIFESTUAC:NO
+        $<$<EQUAL:${CMAKE_SIZEOF_VOID_P},4>:/SAFESEH>)
+    return()
+elseif(WIN32)
+    target_link_options(project_linking INTERFACE
+        -static
+        LINKER:--no-insert-timestamp,--tsaware,--no-seh
+        LINKER:--major-os-version,6,--minor-os-version,0
+        LINKER:--major-subsystem-version,6,--minor-subsystem-version,0
+        $<$<CONFIG:Release>:-s>)
+    return()
+elseif(NOT (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"))
     return()
 endif()
 
-include(CheckCXXSourceCompiles)
-# Sets result to whether a C++ program that writes to std::cout links with these options,
-# without the linker saying that it ignored one of them.
-function(check_links result)
+if(PRODUCT_REPORT_SANITIZE AND NOT PRODUCT_REPORT_LINKING STREQUAL "shared")
+    message(STATUS "PRODUCT_REPORT_LINKING is shared: the sanitizers need the shared runtimes")
+    set(PRODUCT_REPORT_LINKING shared)
+endif()
+if(PRODUCT_REPORT_LINKING STREQUAL "static-runtime")
+    set(runtime_options -pie -static-libstdc++ -static-libgcc)
+    set(linking "a PIE with the C++ and GCC runtimes linked in and the C library shared")
+elseif(PRODUCT_REPORT_LINKING STREQUAL "shared")
+    set(runtime_options -pie)
+    set(linking "a PIE against the shared C, C++ and GCC runtimes")
+elseif(PRODUCT_REPORT_LINKING STREQUAL "static-pie")
+    include(CheckCXXSourceCompiles)
     set(CMAKE_REQUIRED_FLAGS -fPIE)
-    set(CMAKE_REQUIRED_LINK_OPTIONS ${ARGN})
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
     set(CMAKE_REQUIRED_QUIET ON)
     check_cxx_source_compiles("#include <iostream>\nint main() { std::cout << 48 << std::endl; }"
-        ${result} FAIL_REGEX "ignored")
-endfunction()
-
-# PRODUCT_REPORT_LINKING names the choice for the tests: static-pie, static-runtime or shared.
-if(NOT PRODUCT_REPORT_STATIC)
-    set(PRODUCT_REPORT_LINKING shared)
-    set(linking "a PIE against the shared runtimes, as PRODUCT_REPORT_STATIC is OFF")
-    set(runtime_options -pie)
-elseif(PRODUCT_REPORT_SANITIZE)
-    set(PRODUCT_REPORT_LINKING shared)
-    set(linking "a PIE against the shared runtimes, which the sanitizers need")
-    set(runtime_options -pie)
-else()
-    check_links(PRODUCT_REPORT_LINKS_STATIC_PIE -static-pie)
-    if(PRODUCT_REPORT_LINKS_STATIC_PIE)
-        set(PRODUCT_REPORT_LINKING static-pie)
-        set(linking "a static PIE")
-        set(runtime_options -static-pie)
-    else()
-        set(PRODUCT_REPORT_LINKING static-runtime)
-        set(linking "a PIE with the C++ runtime linked in and the C library shared, as this toolchain cannot link a static PIE")
-        set(runtime_options -pie -static-libstdc++ -static-libgcc)
+        PRODUCT_REPORT_LINKS_STATIC_PIE)
+    if(NOT PRODUCT_REPORT_LINKS_STATIC_PIE)
+        message(FATAL_ERROR "This toolchain cannot link a static PIE: its C library has no static-PIE start file")
     endif()
+    set(runtime_options -static-pie)
+    set(linking "a static PIE, the C library included. glibc's own start-up then reads "
+        "tunables such as MALLOC_TOP_PAD_ that can crash it before main, and glibc is under "
+        "the LGPL: whoever passes this binary on must also give glibc's source and the means "
+        "to relink it (README, \"Static PIE\")")
+else()
+    message(FATAL_ERROR "PRODUCT_REPORT_LINKING must be static-runtime, shared or static-pie, not '${PRODUCT_REPORT_LINKING}'")
 endif()
-
-check_links(PRODUCT_REPORT_LINKS_RELR ${runtime_options} LINKER:-z,pack-relative-relocs)
-if(PRODUCT_REPORT_LINKS_RELR)
-    list(APPEND runtime_options LINKER:-z,pack-relative-relocs)
-    string(APPEND linking "; relative relocations packed")
-endif()
+string(CONCAT linking ${linking})
 message(STATUS "product-report is linked as ${linking}")
 
-target_link_options(project_linking INTERFACE ${runtime_options} LINKER:--gc-sections)
+target_link_options(project_linking INTERFACE ${runtime_options} LINKER:--gc-sections LINKER:--as-needed)

@@ -13,11 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The C++, GCC and thread runtimes are linked in, so the exe needs no DLL beyond the
-# system's own. The PE header gets no link timestamp, so that builds are reproducible;
-# the linker's defaults keep ASLR and DEP on. Release builds are stripped.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+# Every exe links the C++, GCC and thread runtimes in, the tests too: Wine has none of
+# MinGW-w64's DLLs. (linking.cmake says how the program itself is linked.)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # Tests run under Wine, with a prefix of their own in the build tree.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh ${CMAKE_BINARY_DIR}/wine-prefix)

@@ -1,10 +1,13 @@
-# What is installed, and the release packages made by running cpack in a build tree: a
-# .tar.gz and a .deb on Linux, a .zip on Windows, each with a SHA-256 checksum file. The
-# packages are reproducible: their time stamps are the last commit's (or
-# SOURCE_DATE_EPOCH's), their permissions do not depend on the umask, and the binary in
-# them is the one in the build tree, byte for byte.
-set(PRODUCT_REPORT_MAINTAINERS "Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>")
-set(PRODUCT_REPORT_COPYRIGHT_HOLDER "2026 ${PRODUCT_REPORT_MAINTAINERS}")
+# What is installed, and the packages that cpack makes in a build tree: a .tar.gz and a
+# .deb on Linux, a .zip on Windows, each with a SHA-256 checksum file; and, through the
+# package_source target, the source release product-report-<version>.tar.gz. cpack
+# stages the install tree and packaging/make-packages.cmake packs it with the archive
+# tools' own options for reproducible archives.
+set(PRODUCT_REPORT_MAINTAINER "Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>"
+    CACHE STRING "Who maintains the packages: the .deb's Maintainer, its copyright file and the exe's resource")
+# The copyright holders, as LICENSE names them.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_line REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright \\(c\\) " "" PRODUCT_REPORT_COPYRIGHT_HOLDER "${copyright_line}")
 set(PRODUCT_REPORT_COPYRIGHT "Copyright (c) ${PRODUCT_REPORT_COPYRIGHT_HOLDER}")
 include(${CMAKE_CURRENT_LIST_DIR}/notices.cmake)
 
@@ -15,23 +18,58 @@ if(NOT changelog_top MATCHES "\\(${PROJECT_VERSION}\\)" OR NOT man_title MATCHES
     message(FATAL_ERROR "packaging/changelog and doc/product-report.1 must name version ${PROJECT_VERSION}")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/doc/product-report.1)
+    ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/doc/product-report.1)
+
+# The packages' time stamp: SOURCE_DATE_EPOCH where it is set (also when set for cpack
+# alone), else the last commit's, else the one that the source release records.
+if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        OUTPUT_VARIABLE source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+elseif(EXISTS ${PROJECT_SOURCE_DIR}/SOURCE_DATE_EPOCH)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/SOURCE_DATE_EPOCH source_date_epoch LIMIT_COUNT 1)
+endif()
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
+elseif(NOT source_date_epoch MATCHES "^[0-9]+$")
+    message(WARNING "This source tree has neither .git nor a SOURCE_DATE_EPOCH file: cpack makes "
+        "packages here only with SOURCE_DATE_EPOCH set in the environment")
+endif()
 
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
 
+# Writes a copy of a text file with CR LF line ends, as Windows' own editors expect.
+function(write_crlf source destination)
+    file(READ ${source} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${destination} "${text}")
+endfunction()
+
 if(WIN32)
-    # The exe's version resource and application manifest.
-    configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/product-report.exe.manifest.in
-        product-report.exe.manifest @ONLY)
+    # The exe's version resource, and its application manifest: given to MSVC's linker as
+    # the manifest, embedded by a resource of its own with MinGW-w64.
+    set(manifest ${CMAKE_CURRENT_BINARY_DIR}/product-report.exe.manifest)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/product-report.exe.manifest.in ${manifest} @ONLY)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/product-report.rc.in product-report.rc @ONLY)
     target_sources(product-report PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/product-report.rc)
+    if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        target_sources(product-report PRIVATE ${manifest})
+    else()
+        # Resource 1 of type RT_MANIFEST (24) is the manifest Windows reads at start.
+        file(CONFIGURE OUTPUT product-report-manifest.rc CONTENT "1 24 \"${manifest}\"\n")
+        target_sources(product-report PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/product-report-manifest.rc)
+    endif()
 
-    # A single program's archive: everything at the top of its folder.
+    # A single program's archive, for someone who downloaded it: everything at the top
+    # of its folder, as text files with CR LF line ends.
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt README.txt.lf @ONLY)
+    write_crlf(${CMAKE_CURRENT_BINARY_DIR}/README.txt.lf ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
+    write_crlf(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
+    write_crlf(${PRODUCT_REPORT_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt)
     install(TARGETS product-report RUNTIME DESTINATION .)
-    install(FILES README.md DESTINATION .)
-    install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
-    install(FILES ${PRODUCT_REPORT_NOTICES} DESTINATION . RENAME NOTICES.txt)
-    set(CPACK_GENERATOR ZIP)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+        ${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt DESTINATION .)
+    set(formats zip)
 else()
     include(GNUInstallDirs)
     if(CMAKE_BUILD_TYPE STREQUAL "Release")
@@ -60,33 +98,56 @@ else()
 
     install(TARGETS product-report)
     install(FILES ${CMAKE_BINARY_DIR}/product-report.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    install(FILES README.md ${PRODUCT_REPORT_NOTICES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
-    # Only the .deb has these: Debian's copyright file, which holds the licence, the
-    # changelog and lintian's overrides.
+    install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    # The archives have LICENSE and the notices with the full licence texts.
+    install(FILES LICENSE ${PRODUCT_REPORT_NOTICES} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
+    # The .deb has Debian's copyright file, which holds the licence, the changelog, and
+    # the notices that point at /usr/share/common-licenses.
     install(FILES ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT deb EXCLUDE_FROM_ALL)
-    install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        RENAME product-report COMPONENT deb EXCLUDE_FROM_ALL)
+    install(FILES ${PRODUCT_REPORT_DEB_NOTICES} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME NOTICES
+        COMPONENT deb EXCLUDE_FROM_ALL)
 
-    set(CPACK_GENERATOR TGZ DEB)
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    # Debian Policy forbids a binary linked statically with glibc, and the shared build
+    # is for a distribution's own packaging, whose tools work out its dependencies: the
+    # .deb is made for the default linking alone.
+    set(formats tar.gz)
+    if(PRODUCT_REPORT_LINKING STREQUAL "static-runtime")
+        list(APPEND formats deb)
+    endif()
     if(CMAKE_CROSSCOMPILING)
-        # cpack takes the host's Debian architecture unless told the target's.
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
             OUTPUT_VARIABLE triple OUTPUT_STRIP_TRAILING_WHITESPACE)
         execute_process(COMMAND dpkg-architecture --host-type ${triple} --query DEB_HOST_ARCH
-            OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+            OUTPUT_VARIABLE deb_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    else()
+        execute_process(COMMAND dpkg --print-architecture
+            OUTPUT_VARIABLE deb_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     endif()
-    # Depends follows from what the binary links dynamically, if anything.
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 
+# Everything cpack and make-packages.cmake need, under names that cpack passes on.
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" target)
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${target})
-set(CPACK_PACKAGE_CHECKSUM SHA256)
-set(CPACK_PACKAGE_CONTACT ${PRODUCT_REPORT_MAINTAINERS})
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
+set(CPACK_GENERATOR External)
+set(CPACK_SOURCE_GENERATOR External)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+# One install tree, without the components excluded from a plain install.
+set(CPACK_MONOLITHIC_INSTALL ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/make-packages.cmake)
+# The source release is the source tree without build trees, version control or
+# editors' files.
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git/" "/\\\\.cache/" "/CMakeUserPresets\\\\.json$" "~$")
+set(CPACK_PRODUCT_REPORT_FORMATS ${formats})
+set(CPACK_PRODUCT_REPORT_SOURCE_DATE_EPOCH "${source_date_epoch}")
+set(CPACK_PRODUCT_REPORT_BUILD_DIR ${CMAKE_BINARY_DIR})
+set(CPACK_PRODUCT_REPORT_CMAKE ${CMAKE_COMMAND})
+set(CPACK_PRODUCT_REPORT_READELF ${CMAKE_READELF})
+set(CPACK_PRODUCT_REPORT_GLIBC_NEEDS ${CMAKE_CURRENT_LIST_DIR}/glibc-needs.cmake)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${deb_architecture}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_PACKAGE_CONTACT ${PRODUCT_REPORT_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reports the product of 6 and 8")
 set(CPACK_PACKAGE_DESCRIPTION [[
 product-report is a small command-line program that writes one line,
@@ -95,17 +156,5 @@ It takes no options, ignores its arguments and reads nothing: no standard
 input, environment variables or files. Whatever happens to standard output
 (closed, full, a pipe with no reader), it writes nothing to standard error
 and still exits 0.]])
-
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        OUTPUT_VARIABLE source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
-# Read by cpack for each generator: the time stamp, and which components go where.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack-options.cmake.in cpack-options.cmake @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack-options.cmake)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/cpack-umask.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/cpack-umask.cmake)
 
 include(CPack)

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Checks that a Linux build of the program is linked the way configure chose, and keeps
-# the protections every build promises: position-independent (ASLR), full RELRO
-# (relocations read-only after start-up, all bound at once) and a stack that is not
-# executable.
+# Checks that a Linux build of the program is linked the way configure chose, runs on
+# the oldest glibc that the README promises, and keeps the protections every build
+# promises: position-independent (ASLR), full RELRO (relocations read-only after
+# start-up, all bound at once) and a stack that is not executable.
 #
-# usage: linux_elf_test.sh READELF PROGRAM LINKING
-#   LINKING  static-pie (no shared library at all), static-runtime (no shared C++ or
-#            GCC runtime) or shared
+# usage: linux_elf_test.sh READELF PROGRAM LINKING GLIBC_FLOOR CMAKE GLIBC_NEEDS
+#   LINKING      static-pie (no shared library at all), static-runtime (only glibc:
+#                the C and maths libraries and the dynamic loader) or shared
+#   GLIBC_FLOOR  the oldest glibc the program must run on, such as 2.35
+#   GLIBC_NEEDS  cmake/glibc-needs.cmake, run by CMAKE, which reads the version needs
 set -euo pipefail
 
 readelf=$1
 program=$2
 linking=$3
+glibc_floor=$4
+cmake=$5
+glibc_needs=$6
 headers=$("$readelf" --file-header --program-headers --dynamic --wide "$program")
 status=0
 
@@ -38,12 +43,20 @@ case $linking in
         [[ -z $needed ]] || fail "needs shared libraries: $needed"
         ;;
     static-runtime)
-        [[ ! " $needed" =~ \ lib(stdc\+\+|c\+\+|c\+\+abi|gcc_s)\. ]] ||
-            fail "needs a shared C++ or GCC runtime: $needed"
+        for library in $needed; do
+            [[ $library =~ ^(lib[cm]\.so\.6|ld-linux.*\.so\.[0-9]+|ld64\.so\.[0-9]+)$ ]] ||
+                fail "needs $library, which is not part of glibc"
+        done
         ;;
     shared) ;;
     *) echo "unknown linking: $linking" >&2; exit 2 ;;
 esac
 
-[[ $status -ne 0 ]] || echo "$linking PIE, full RELRO, non-executable stack; needs: ${needed:-nothing}"
+glibc=$("$cmake" -DREADELF="$readelf" -DBINARY="$program" -P "$glibc_needs")
+if [[ $glibc != 0 ]] && [[ $(printf '%s\n' "$glibc" "$glibc_floor" | sort -V | tail -n 1) != "$glibc_floor" ]]; then
+    fail "needs glibc $glibc, newer than $glibc_floor, the oldest it must run on"
+fi
+
+[[ $status -ne 0 ]] || echo "glibc $glibc at most (floor $glibc_floor);" \
+    "$linking PIE, full RELRO, non-executable stack; needs: ${needed:-nothing}"
 exit "$status"

@@ -1,0 +1,124 @@
+# Makes the packages from the install tree that cpack staged (run by cpack, which gives
+# it the CPACK_ variables of the build tree). Every package is reproducible: members
+# sorted by name, owned by root (0/0), with the time stamp SOURCE_DATE_EPOCH and
+# permissions that do not depend on the umask, so that the same source gives the same
+# bytes whoever builds it, as root or not, on whatever file system.
+#  - the source release: product-report-<version>.tar.gz, with the time stamp recorded
+#    in it, for builds without .git;
+#  - for a build tree, CPACK_PRODUCT_REPORT_FORMATS of: tar.gz, deb, zip.
+# Each package gets a checksum file beside it, <package>.sha256, as sha256sum writes it.
+set(stage_parent ${CPACK_TOPLEVEL_DIRECTORY})
+get_filename_component(stage_name ${CPACK_TEMPORARY_DIRECTORY} NAME)
+set(output ${CPACK_PACKAGE_DIRECTORY})
+
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+    set(epoch ${CPACK_PRODUCT_REPORT_SOURCE_DATE_EPOCH})
+endif()
+if(NOT epoch MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "No time stamp for the packages: this source tree has neither .git nor a "
+        "SOURCE_DATE_EPOCH file, and SOURCE_DATE_EPOCH is not set")
+endif()
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+# zip stores local times.
+set(ENV{TZ} UTC)
+set(ENV{LC_ALL} C)
+
+function(run)
+    execute_process(${ARGN} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# Gives every file and folder under root the permissions a package has (read for all,
+# write for the owner, executable where the owner may execute) and the time stamp.
+function(normalise root)
+    run(COMMAND chmod -R u=rwX,go=rX ${root})
+    run(COMMAND find ${root} -exec touch -h -d @${epoch} {} +)
+endfunction()
+
+function(write_checksum package)
+    file(SHA256 ${package} hash)
+    get_filename_component(name ${package} NAME)
+    file(WRITE ${package}.sha256 "${hash}  ${name}\n")
+    message(STATUS "${package}")
+endfunction()
+
+# A .tar.gz of the folder stage_parent/stage_name, the folder included.
+function(make_tarball package)
+    run(COMMAND tar --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner
+                --mtime=@${epoch} --mode=u=rwX,go=rX --directory ${stage_parent} ${stage_name}
+        COMMAND gzip -9n
+        OUTPUT_FILE ${package})
+    write_checksum(${package})
+endfunction()
+
+if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
+    file(WRITE ${CPACK_TEMPORARY_DIRECTORY}/SOURCE_DATE_EPOCH "${epoch}\n")
+    make_tarball(${output}/${CPACK_PACKAGE_FILE_NAME}.tar.gz)
+    return()
+endif()
+
+normalise(${CPACK_TEMPORARY_DIRECTORY})
+if("tar.gz" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
+    make_tarball(${output}/${CPACK_PACKAGE_FILE_NAME}.tar.gz)
+endif()
+
+if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
+    set(package ${output}/${CPACK_PACKAGE_FILE_NAME}.zip)
+    file(REMOVE ${package})
+    # -X: no extra fields, which would record the builder's uid and gid.
+    run(COMMAND find ${stage_name} -type f
+        COMMAND sort
+        COMMAND zip -X -D -9 -q ${package} -@
+        WORKING_DIRECTORY ${stage_parent})
+    write_checksum(${package})
+endif()
+
+if("deb" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
+    set(root ${stage_parent}/deb)
+    file(REMOVE_RECURSE ${root})
+    foreach(component IN ITEMS program deb)
+        run(COMMAND ${CPACK_PRODUCT_REPORT_CMAKE} --install ${CPACK_PRODUCT_REPORT_BUILD_DIR}
+            --prefix ${root}/usr --component ${component} OUTPUT_QUIET)
+    endforeach()
+
+    # Depends, from the glibc version that the binary's version needs ask for.
+    include(${CPACK_PRODUCT_REPORT_GLIBC_NEEDS})
+    glibc_version_needed(${CPACK_PRODUCT_REPORT_READELF} ${root}/usr/bin/${CPACK_PACKAGE_NAME} glibc)
+
+    # Installed-Size in KiB, as dpkg-gencontrol counts it: each file's size rounded up
+    # to a whole KiB, and one for each folder. md5sums, as dpkg-deb expects them.
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${root} ${root}/*)
+    file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+    list(SORT files)
+    list(LENGTH entries entry_count)
+    list(LENGTH files file_count)
+    math(EXPR installed_size "${entry_count} - ${file_count}")
+    set(md5sums)
+    foreach(file IN LISTS files)
+        file(SIZE ${root}/${file} size)
+        math(EXPR installed_size "${installed_size} + (${size} + 1023) / 1024")
+        file(MD5 ${root}/${file} md5)
+        string(APPEND md5sums "${md5}  ${file}\n")
+    endforeach()
+
+    string(REPLACE "\n" "\n " description " ${CPACK_PACKAGE_DESCRIPTION}")
+    file(MAKE_DIRECTORY ${root}/DEBIAN)
+    file(WRITE ${root}/DEBIAN/md5sums "${md5sums}")
+    file(WRITE ${root}/DEBIAN/control "\
+Package: ${CPACK_PACKAGE_NAME}
+Version: ${CPACK_PACKAGE_VERSION}
+Architecture: ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}
+Maintainer: ${CPACK_PACKAGE_CONTACT}
+Installed-Size: ${installed_size}
+Depends: libc6 (>= ${glibc})
+Section: ${CPACK_DEBIAN_PACKAGE_SECTION}
+Priority: optional
+Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+${description}
+")
+    normalise(${root})
+    set(package ${output}/${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
+    run(COMMAND dpkg-deb --root-owner-group -Zxz --build ${root} ${package} OUTPUT_QUIET)
+    write_checksum(${package})
+endif()
