@@ -16,6 +16,8 @@ const std::vector<std::string>& program_command()
 }
 
 // usage: program_test [GOOGLETEST OPTION...] [EMULATOR...] PROGRAM
+// An exception that escapes ends the test run, as a failed test run should end.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -156,12 +157,9 @@ Outcome run(const Streams& streams, const std::vector<std::string>& arguments = 
 {
     std::vector<std::string> words = program_command();
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), argv.begin(),
+                   [](std::string& word) { return word.data(); });
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -261,6 +259,7 @@ TEST(Output, ToAFileIsExactlyTheReportLine)
 
 struct ArgumentsCase {
     const char* name;
+    // cppcheck-suppress unusedStructMember ; read through GetParam()
     std::vector<std::string> arguments;
 };
 
