@@ -5,10 +5,10 @@
 # cross build is the cross toolchain's or the sysroot's, not the host's own.
 #  - NOTICES, for the .tar.gz, the .zip and an install: after the list, each runtime's
 #    copyright statement and the full texts of its licences.
-#  - NOTICES.deb, for the .deb: the same list, then only what Debian does not ship in
+#  - deb/NOTICES, for the .deb: the same list, then only what Debian does not ship in
 #    /usr/share/common-licenses, to which it points for the rest.
 set(PRODUCT_REPORT_NOTICES ${CMAKE_BINARY_DIR}/NOTICES)
-set(PRODUCT_REPORT_DEB_NOTICES ${CMAKE_BINARY_DIR}/NOTICES.deb)
+set(PRODUCT_REPORT_DEB_NOTICES ${CMAKE_BINARY_DIR}/deb/NOTICES)
 set(notices_dir ${PROJECT_SOURCE_DIR}/packaging/notices)
 
 set(runtimes)

@@ -105,7 +105,7 @@ else()
     # the notices that point at /usr/share/common-licenses.
     install(FILES ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT deb EXCLUDE_FROM_ALL)
-    install(FILES ${PRODUCT_REPORT_DEB_NOTICES} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME NOTICES
+    install(FILES ${PRODUCT_REPORT_DEB_NOTICES} DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT deb EXCLUDE_FROM_ALL)
 
     # Debian Policy forbids a binary linked statically with glibc, and the shared build
