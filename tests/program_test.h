@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,3 +34,41 @@ template <typename Case> std::string case_name(const testing::TestParamInfo<Case
 {
     return info.param.name;
 }
+
+// A descriptor or handle of the test's own, closed when it goes. Traits names its type
+// (Value), the value that owns nothing (none), and how to take one on (adopt, which
+// throws for a value that is no descriptor or handle) and close it (close).
+template <typename Traits> class Owned {
+  public:
+    using Value = typename Traits::Value;
+
+    Owned() = default;
+    explicit Owned(Value value) : value_(Traits::adopt(value)) {}
+    Owned(Owned&& other) noexcept : value_(std::exchange(other.value_, Traits::none)) {}
+    Owned& operator=(Owned&& other) noexcept
+    {
+        reset(std::exchange(other.value_, Traits::none));
+        return *this;
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned()
+    {
+        reset();
+    }
+
+    [[nodiscard]] Value get() const
+    {
+        return value_;
+    }
+    void reset(Value value = Traits::none)
+    {
+        if (value_ != Traits::none) {
+            Traits::close(value_);
+        }
+        value_ = value;
+    }
+
+  private:
+    Value value_ = Traits::none;
+};

@@ -34,46 +34,25 @@ namespace {
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-// A descriptor of the test's own, closed on destruction and on exec; spawn file
-// actions give the child its copies.
-class Fd {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd)
+// Descriptors of the test's own are closed on exec too; spawn file actions give the
+// child its copies.
+struct FdTraits {
+    using Value = int;
+    static constexpr int none = -1;
+    static int adopt(int fd)
     {
-        if (fd_ < 0) {
+        if (fd < 0) {
             fail_system("cannot open a descriptor");
         }
-        (void)::fcntl(fd_, F_SETFD, FD_CLOEXEC);
+        (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        return fd;
     }
-    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd& operator=(Fd&& other) noexcept
+    static void close(int fd)
     {
-        reset(std::exchange(other.fd_, -1));
-        return *this;
+        (void)::close(fd);
     }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        reset();
-    }
-
-    [[nodiscard]] int get() const
-    {
-        return fd_;
-    }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0) {
-            (void)::close(fd_);
-        }
-        fd_ = fd;
-    }
-
-  private:
-    int fd_ = -1;
 };
+using Fd = Owned<FdTraits>;
 
 struct Pipe {
     Fd read;

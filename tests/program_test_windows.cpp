@@ -29,44 +29,22 @@ bool is_handle(HANDLE handle)
     return handle != nullptr && handle != INVALID_HANDLE_VALUE;
 }
 
-// A handle of the test's own, closed on destruction.
-class Handle {
-  public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : handle_(handle)
+struct HandleTraits {
+    using Value = HANDLE;
+    static constexpr HANDLE none = nullptr;
+    static HANDLE adopt(HANDLE handle)
     {
-        if (!is_handle(handle_)) {
+        if (!is_handle(handle)) {
             fail_system("cannot open a handle");
         }
+        return handle;
     }
-    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    Handle& operator=(Handle&& other) noexcept
+    static void close(HANDLE handle)
     {
-        reset(std::exchange(other.handle_, nullptr));
-        return *this;
+        CloseHandle(handle);
     }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle()
-    {
-        reset();
-    }
-
-    [[nodiscard]] HANDLE get() const
-    {
-        return handle_;
-    }
-    void reset(HANDLE handle = nullptr)
-    {
-        if (is_handle(handle_)) {
-            CloseHandle(handle_);
-        }
-        handle_ = handle;
-    }
-
-  private:
-    HANDLE handle_ = nullptr;
 };
+using Handle = Owned<HandleTraits>;
 
 // Handles that a child started with bInheritHandles may inherit.
 SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
