@@ -68,14 +68,13 @@ elseif(PRODUCT_REPORT_LINKING STREQUAL "static-pie")
         message(FATAL_ERROR "This toolchain cannot link a static PIE: its C library has no static-PIE start file")
     endif()
     set(runtime_options -static-pie)
-    set(linking "a static PIE, the C library included. glibc's own start-up then reads "
+    string(CONCAT linking "a static PIE, the C library included. glibc's own start-up then reads "
         "tunables such as MALLOC_TOP_PAD_ that can crash it before main, and glibc is under "
         "the LGPL: whoever passes this binary on must also give glibc's source and the means "
         "to relink it (README, \"How the Linux program is linked\")")
 else()
     message(FATAL_ERROR "PRODUCT_REPORT_LINKING must be static-runtime, shared or static-pie, not '${PRODUCT_REPORT_LINKING}'")
 endif()
-string(CONCAT linking ${linking})
 message(STATUS "product-report is linked as ${linking}")
 
 target_link_options(project_linking INTERFACE ${runtime_options} LINKER:--gc-sections LINKER:--as-needed)

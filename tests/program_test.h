@@ -7,7 +7,6 @@
 // exactly the report line.
 
 #include <chrono>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>

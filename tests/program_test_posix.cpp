@@ -123,6 +123,8 @@ struct Streams {
 struct Outcome {
     bool ended = false;
     std::string status; // "exit status N" or "killed by signal N (name)"
+
+    friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Outcome& outcome)
@@ -191,11 +193,6 @@ Outcome run(const Streams& streams, const std::vector<std::string>& arguments = 
 }
 
 const Outcome clean_exit{true, "exit status 0"};
-
-bool operator==(const Outcome& a, const Outcome& b)
-{
-    return a.ended == b.ended && a.status == b.status;
-}
 
 // Standard input unless a test gives another.
 int dev_null()

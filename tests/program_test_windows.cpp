@@ -182,12 +182,9 @@ struct Launch {
 struct Outcome {
     bool ended = false;
     DWORD exit_code = 0;
-};
 
-bool operator==(const Outcome& a, const Outcome& b)
-{
-    return a.ended == b.ended && a.exit_code == b.exit_code;
-}
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
 
 std::ostream& operator<<(std::ostream& os, const Outcome& outcome)
 {
