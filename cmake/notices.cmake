@@ -1,102 +1,235 @@
 # Writes the third-party notices of the program's binary: the runtimes linked into it,
 # each named with the exact version linked, and their licences. What is linked in
-# follows from the target and from how linking.cmake links the program; the version is
-# that of the Debian package holding the library file the compiler links, which for a
-# cross build is the cross toolchain's or the sysroot's, not the host's own.
-#  - NOTICES, for the .tar.gz, the .zip and an install: after the list, each runtime's
-#    copyright statement and the full texts of its licences.
-#  - deb/NOTICES, for the .deb: the same list, then only what Debian does not ship in
-#    /usr/share/common-licenses, to which it points for the rest.
+# follows from the target, the C++ library and how linking.cmake links the program.
+#
+# The version and the licence texts come from the best source the host has:
+#  - on a host with Debian's package database, the package that holds the library file
+#    the compiler links (for a cross build the cross toolchain's or the sysroot's), its
+#    copyright file and the licence texts in /usr/share/common-licenses;
+#  - elsewhere, the version that the compiler's and headers' own macros state, and the
+#    licence files that the host keeps in share/licenses/<package>/ (MSYS2, Fedora, Arch);
+#  - where the host has no licence file, the licence's SPDX identifier and the address
+#    where its text is published, which configure says in one line.
+#
+# It writes, in the build tree:
+#  - NOTICES, for the .tar.gz and an install, and NOTICES.txt's source for the zip:
+#    after the list, each runtime's copyright statement and the full texts of its
+#    licences;
+#  - deb/NOTICES, for the .deb, where the host has Debian's package database: the same
+#    list, then only what Debian does not ship in /usr/share/common-licenses, to which it
+#    points for the rest.
 set(PRODUCT_REPORT_NOTICES ${CMAKE_BINARY_DIR}/NOTICES)
+set(PRODUCT_REPORT_ZIP_NOTICES ${CMAKE_BINARY_DIR}/zip/NOTICES)
 set(PRODUCT_REPORT_DEB_NOTICES ${CMAKE_BINARY_DIR}/deb/NOTICES)
 set(notices_dir ${PROJECT_SOURCE_DIR}/packaging/notices)
+find_program(DPKG_QUERY_PROGRAM dpkg-query)
+mark_as_advanced(DPKG_QUERY_PROGRAM)
 
+# The runtimes' versions as the compiler and the headers state them: one probe,
+# compiled (not linked, so that it works for every target), whose object holds them as
+# a string.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/runtime-versions${CMAKE_STATIC_LIBRARY_SUFFIX})
+try_compile(versions_probed
+    SOURCE_FROM_FILE runtime_versions.cpp ${notices_dir}/runtime-versions.cpp
+    CXX_STANDARD 20
+    COPY_FILE ${probe})
+unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+if(NOT versions_probed)
+    message(FATAL_ERROR "Cannot compile ${notices_dir}/runtime-versions.cpp with this compiler")
+endif()
+file(STRINGS ${probe} versions REGEX "PRODUCT_REPORT_VERSIONS\\[[^]]*\\]" LIMIT_COUNT 1)
+string(REGEX MATCH "PRODUCT_REPORT_VERSIONS\\[([^]]*)\\]" versions "${versions}")
+set(versions "${CMAKE_MATCH_1}")
+foreach(entry IN LISTS versions)
+    string(REPLACE "=" ";" entry "${entry}")
+    list(GET entry 0 key)
+    list(GET entry 1 version_${key})
+endforeach()
+
+# What is linked in, in the order NOTICES lists it.
 set(runtimes)
-if(WIN32 AND NOT CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
-    list(APPEND runtimes gcc mingw-w64)
-elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT PRODUCT_REPORT_LINKING STREQUAL "shared")
-    if(PRODUCT_REPORT_LINKING STREQUAL "static-pie")
+if(DEFINED version_msvc)
+    if(NOT CMAKE_MSVC_RUNTIME_LIBRARY MATCHES "DLL")
+        list(APPEND runtimes msvc)
+    endif()
+elseif(WIN32 OR (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT PRODUCT_REPORT_LINKING STREQUAL "shared"))
+    if(PRODUCT_REPORT_LINKING STREQUAL "static-pie" AND NOT WIN32)
         list(APPEND runtimes glibc)
     endif()
-    include(CheckCXXSourceCompiles)
-    set(CMAKE_REQUIRED_QUIET ON)
-    check_cxx_source_compiles("#include <version>\n#ifndef _LIBCPP_VERSION\n#error\n#endif\nint main() {}"
-        PRODUCT_REPORT_USES_LIBCXX)
-    if(PRODUCT_REPORT_USES_LIBCXX)
+    if(DEFINED version_libcxx)
         list(APPEND runtimes libcxx)
     endif()
     list(APPEND runtimes gcc)
+    if(WIN32)
+        list(APPEND runtimes mingw-w64)
+    endif()
 endif()
-
-# For each runtime: the library files that stand for it, and the licence whose text
-# Debian ships in /usr/share/common-licenses.
-set(libraries_glibc libc.a)
-set(licence_glibc LGPL-2.1)
-set(libraries_gcc libgcc.a)
-if(NOT PRODUCT_REPORT_USES_LIBCXX)
-    list(PREPEND libraries_gcc libstdc++.a)
-endif()
-set(licence_gcc GPL-3)
-set(libraries_libcxx libc++.a libc++abi.a)
-set(licence_libcxx Apache-2.0)
-set(libraries_mingw-w64 libmsvcrt.a libwinpthread.a)
 
 separate_arguments(compiler_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
-file(READ ${notices_dir}/header.txt list_text)
-if(NOT runtimes)
-    file(READ ${notices_dir}/none.txt none)
-    string(APPEND list_text "${none}")
+# The library file that the compiler links for a name, or nothing where it has none.
+function(linked_library library variable)
+    set(path)
+    if(NOT CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} -print-file-name=${library}
+            OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(IS_ABSOLUTE "${path}" AND EXISTS "${path}")
+            file(REAL_PATH "${path}" path)
+        else()
+            set(path)
+        endif()
+    endif()
+    set(${variable} "${path}" PARENT_SCOPE)
+endfunction()
+
+# For each runtime: the library files that stand for it; its version from the macros;
+# the licence texts Debian ships in /usr/share/common-licenses; the folders under
+# share/licenses where other hosts keep its licence files; and its licence's SPDX
+# identifier with the address of its text.
+set(libraries_glibc libc.a)
+set(licence_glibc LGPL-2.1)
+set(folders_glibc glibc)
+set(spdx_glibc LGPL-2.1-or-later)
+set(text_at_glibc https://www.gnu.org/licenses/old-licenses/lgpl-2.1.txt)
+
+set(libraries_libcxx libc++.a)
+set(licence_libcxx Apache-2.0)
+set(folders_libcxx libc++ libcxx llvm)
+set(spdx_libcxx "Apache-2.0 WITH LLVM-exception")
+set(text_at_libcxx https://llvm.org/LICENSE.txt)
+# _LIBCPP_VERSION is major * 1000 + minor * 100 + patch up to LLVM 15, major * 10000
+# + minor * 100 + patch from 16 on.
+if(version_libcxx GREATER_EQUAL 100000)
+    math(EXPR major "${version_libcxx} / 10000")
+    set(version_libcxx "${major} (_LIBCPP_VERSION ${version_libcxx})")
+elseif(DEFINED version_libcxx)
+    math(EXPR major "${version_libcxx} / 1000")
+    set(version_libcxx "${major} (_LIBCPP_VERSION ${version_libcxx})")
 endif()
+
+set(libraries_gcc libgcc.a)
+set(licence_gcc GPL-3)
+set(folders_gcc gcc-libs libgcc libstdc++ gcc)
+set(spdx_gcc "GPL-3.0-or-later WITH GCC-exception-3.1")
+set(text_at_gcc "https://www.gnu.org/licenses/gpl-3.0.txt and\n    https://www.gnu.org/licenses/gcc-exception-3.1.txt")
+if(DEFINED version_libcxx)
+    set(gcc_libraries "libgcc and libgcc_eh")
+    set(gcc_contents "GCC's support code for arithmetic and exception handling; the C++\n    standard library is libc++, listed on its own")
+else()
+    list(PREPEND libraries_gcc libstdc++.a)
+    set(gcc_libraries "libstdc++, libgcc and libgcc_eh")
+    set(gcc_contents "the C++ standard library and GCC's support code for arithmetic and\n    exception handling")
+endif()
+if(NOT DEFINED version_gcc)
+    # Another compiler that links GCC's runtime (clang++ with libgcc) names GCC's
+    # version in the runtime's path: .../gcc/<triple>/<version>/libgcc.a.
+    linked_library(libgcc.a libgcc)
+    string(REGEX MATCH "/gcc(-cross)?/[^/]+/([0-9][0-9.]*)" ignored "${libgcc}")
+    set(version_gcc "${CMAKE_MATCH_2}")
+endif()
+
+set(libraries_mingw-w64 libmsvcrt.a libwinpthread.a)
+set(folders_mingw-w64 crt winpthreads libwinpthread mingw-w64 mingw-w64-crt)
+set(spdx_mingw-w64 "ZPL-2.1 AND MIT AND BSD-3-Clause AND ISC")
+set(text_at_mingw-w64 "the file COPYING.MinGW-w64-runtime.txt of its source,\n    https://sourceforge.net/p/mingw-w64/mingw-w64/ci/master/tree/COPYING.MinGW-w64-runtime/")
+
+set(msvc_toolset "${version_msvc}")
+set(version_msvc "${version_msvc} (_MSC_FULL_VER)")
+set(spdx_msvc LicenseRef-Microsoft-Visual-Studio)
+set(text_at_msvc "the licence terms of the Visual Studio that built the exe")
+
+# What a runtime's entry names as its source, and the statement files for NOTICES and
+# for deb/NOTICES.
 set(full_statements)
 set(deb_statements)
 set(deb_licences)
+set(list_text)
+set(named_only)
+get_filename_component(compiler_prefix ${CMAKE_CXX_COMPILER} DIRECTORY)
+get_filename_component(compiler_prefix ${compiler_prefix} DIRECTORY)
 foreach(runtime IN LISTS runtimes)
     set(packages)
     set(copyrights)
     foreach(library IN LISTS libraries_${runtime})
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} -print-file-name=${library}
-            OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-        file(REAL_PATH "${path}" path)
-        execute_process(COMMAND dpkg-query --search ${path}
-            OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-        if(status EQUAL 0 AND owner MATCHES "^([^ ,]+): ")
-            set(package ${CMAKE_MATCH_1})
-            execute_process(COMMAND dpkg-query --show --showformat=\${Version} ${package}
+        linked_library(${library} path)
+        set(package)
+        if(DPKG_QUERY_PROGRAM AND path)
+            execute_process(COMMAND ${DPKG_QUERY_PROGRAM} --search ${path}
+                OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+            if(status EQUAL 0 AND owner MATCHES "^([^ ,]+): ")
+                set(package ${CMAKE_MATCH_1})
+            endif()
+        endif()
+        if(package)
+            execute_process(COMMAND ${DPKG_QUERY_PROGRAM} --show --showformat=\${Version} ${package}
                 OUTPUT_VARIABLE version)
             list(APPEND packages "the Debian package ${package}, version ${version}")
             string(REGEX REPLACE ":.*" "" name ${package})
             list(APPEND copyrights /usr/share/doc/${name}/copyright)
-        else()
-            list(APPEND packages "${path}, which no Debian package on the build machine holds")
+        elseif(path)
+            list(APPEND packages "${path}, version ${version_${runtime}}")
         endif()
     endforeach()
+    if(NOT packages)
+        # MSVC's runtime libraries are found by its linker, not named by the compiler.
+        list(APPEND packages "version ${version_${runtime}}")
+    endif()
     list(REMOVE_DUPLICATES packages)
-    list(REMOVE_DUPLICATES copyrights)
     list(JOIN packages "; " linked)
     file(READ ${notices_dir}/${runtime}.txt summary)
     string(CONFIGURE "${summary}" summary @ONLY)
     string(APPEND list_text "${summary}")
 
-    set(licence_texts)
-    if(licence_${runtime})
-        set(licence_texts /usr/share/common-licenses/${licence_${runtime}})
+    # Where Debian's files are missing, the host's own licence folders stand in.
+    set(texts)
+    if(copyrights AND licence_${runtime})
+        set(texts /usr/share/common-licenses/${licence_${runtime}})
         list(APPEND deb_licences ${licence_${runtime}})
     endif()
-    list(APPEND full_statements ${copyrights} ${licence_texts})
-    list(APPEND deb_statements ${copyrights})
+    foreach(file IN LISTS copyrights texts)
+        if(NOT EXISTS ${file})
+            set(copyrights)
+            set(texts)
+            break()
+        endif()
+    endforeach()
+    if(NOT copyrights)
+        foreach(folder IN LISTS folders_${runtime})
+            file(GLOB found LIST_DIRECTORIES false
+                ${compiler_prefix}/share/licenses/${folder}/* /usr/share/licenses/${folder}/*)
+            list(SORT found)
+            list(APPEND texts ${found})
+        endforeach()
+        list(REMOVE_DUPLICATES texts)
+    endif()
+    if(copyrights OR texts)
+        list(APPEND full_statements ${copyrights} ${texts})
+        list(APPEND deb_statements ${copyrights})
+    else()
+        list(APPEND named_only ${runtime})
+        string(APPEND list_text "  Licence text: not on the build machine. SPDX: ${spdx_${runtime}}; the text\n"
+            "    is published at ${text_at_${runtime}}.\n")
+    endif()
 endforeach()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${notices_dir}/header.txt ${notices_dir}/none.txt ${notices_dir}/glibc.txt ${notices_dir}/gcc.txt
-    ${notices_dir}/libcxx.txt ${notices_dir}/mingw-w64.txt)
+if(named_only)
+    list(JOIN named_only ", " named_only)
+    message(STATUS "NOTICES: this host has no licence files of ${named_only}, so NOTICES names "
+        "their licences by SPDX identifier and where their texts are published")
+endif()
+file(GLOB notice_sources ${notices_dir}/*)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${notice_sources})
 
-# Appends each statement file to text, under its path.
+# Appends each statement file to text, under its path; a text that is already there,
+# under another path, is not repeated.
 function(append_statements text_variable)
     set(text "${${text_variable}}")
-    list(REMOVE_DUPLICATES ARGN)
+    set(seen)
     foreach(statement IN LISTS ARGN)
-        if(NOT EXISTS ${statement})
-            message(FATAL_ERROR "${statement} is not on this machine, and the notices need it")
+        file(SHA256 ${statement} hash)
+        if(hash IN_LIST seen)
+            continue()
         endif()
+        list(APPEND seen ${hash})
         file(READ ${statement} statement_text)
         # GCC's statement covers all of GCC; of it, only the Runtime Library Exception is
         # not in /usr/share/common-licenses.
@@ -107,25 +240,43 @@ function(append_statements text_variable)
             string(SUBSTRING "${statement_text}" ${start} ${length} statement_text)
             set(statement "the GCC Runtime Library Exception, from ${statement}")
         endif()
-        string(APPEND text "\n\n==== ${statement}\n\n${statement_text}")
+        string(STRIP "${statement_text}" statement_text)
+        string(APPEND text "\n\n==== ${statement}\n\n${statement_text}\n")
     endforeach()
     set(${text_variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-set(full_text "${list_text}")
-if(runtimes)
-    string(APPEND full_text "\nTheir copyright statements and the full texts of their licences follow.\n")
-endif()
-append_statements(full_text ${full_statements})
-file(WRITE ${PRODUCT_REPORT_NOTICES} "${full_text}")
+# Writes the notices for a package whose own licence is at licence_file.
+function(write_notices file licence_file tail)
+    file(READ ${notices_dir}/header.txt text)
+    string(CONFIGURE "${text}" text @ONLY)
+    if(runtimes)
+        string(APPEND text "Its binary also contains code from the runtimes listed below, each under its\n"
+            "own licence, in the exact versions named there.\n${list_text}${tail}")
+    else()
+        file(READ ${notices_dir}/none.txt none)
+        string(APPEND text "${none}")
+    endif()
+    file(WRITE ${file} "${text}")
+endfunction()
 
-set(deb_text "${list_text}")
-if(deb_licences)
-    list(REMOVE_DUPLICATES deb_licences)
-    list(TRANSFORM deb_licences PREPEND /usr/share/common-licenses/)
-    list(JOIN deb_licences ", " deb_licences)
-    string(APPEND deb_text "\nThe full texts of their licences are in ${deb_licences}. "
-        "What Debian does not ship there follows.\n")
+set(full_text)
+if(full_statements)
+    set(full_text "\nTheir copyright statements and the full texts of their licences follow.\n")
+    append_statements(full_text ${full_statements})
 endif()
-append_statements(deb_text ${deb_statements})
-file(WRITE ${PRODUCT_REPORT_DEB_NOTICES} "${deb_text}")
+write_notices(${PRODUCT_REPORT_NOTICES} LICENSE "${full_text}")
+write_notices(${PRODUCT_REPORT_ZIP_NOTICES} LICENSE.txt "${full_text}")
+
+if(DPKG_QUERY_PROGRAM)
+    set(deb_text)
+    if(deb_licences)
+        list(REMOVE_DUPLICATES deb_licences)
+        list(TRANSFORM deb_licences PREPEND /usr/share/common-licenses/)
+        list(JOIN deb_licences ", " deb_licences)
+        set(deb_text "\nThe full texts of their licences are in ${deb_licences}. "
+            "What Debian does not ship there follows.\n")
+    endif()
+    append_statements(deb_text ${deb_statements})
+    write_notices(${PRODUCT_REPORT_DEB_NOTICES} /usr/share/doc/product-report/copyright "${deb_text}")
+endif()

@@ -65,7 +65,7 @@ if(WIN32)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt README.txt.lf @ONLY)
     write_crlf(${CMAKE_CURRENT_BINARY_DIR}/README.txt.lf ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
     write_crlf(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
-    write_crlf(${PRODUCT_REPORT_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt)
+    write_crlf(${PRODUCT_REPORT_ZIP_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt)
     install(TARGETS product-report RUNTIME DESTINATION .)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
         ${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt DESTINATION .)
@@ -105,29 +105,48 @@ else()
     # the notices that point at /usr/share/common-licenses.
     install(FILES ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT deb EXCLUDE_FROM_ALL)
-    install(FILES ${PRODUCT_REPORT_DEB_NOTICES} DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        COMPONENT deb EXCLUDE_FROM_ALL)
 
     # Debian Policy forbids a binary linked statically with glibc, and the shared build
     # is for a distribution's own packaging, whose tools work out its dependencies: the
-    # .deb is made for the default linking alone.
+    # .deb is made for the default linking alone, on a host with Debian's tools.
     set(formats tar.gz)
-    if(PRODUCT_REPORT_LINKING STREQUAL "static-runtime")
-        list(APPEND formats deb)
-    endif()
-    if(CMAKE_CROSSCOMPILING)
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
-            OUTPUT_VARIABLE triple OUTPUT_STRIP_TRAILING_WHITESPACE)
-        execute_process(COMMAND dpkg-architecture --host-type ${triple} --query DEB_HOST_ARCH
-            OUTPUT_VARIABLE deb_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    find_program(DPKG_DEB_PROGRAM dpkg-deb)
+    mark_as_advanced(DPKG_DEB_PROGRAM)
+    if(NOT PRODUCT_REPORT_LINKING STREQUAL "static-runtime")
+        set(no_deb "a ${PRODUCT_REPORT_LINKING} build is not packaged as a .deb")
+    elseif(NOT DPKG_DEB_PROGRAM OR NOT DPKG_QUERY_PROGRAM)
+        set(no_deb "this host has no dpkg-deb and dpkg-query")
     else()
-        execute_process(COMMAND dpkg --print-architecture
-            OUTPUT_VARIABLE deb_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        list(APPEND formats deb)
+        install(FILES ${PRODUCT_REPORT_DEB_NOTICES} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+            COMPONENT deb EXCLUDE_FROM_ALL)
+        if(CMAKE_CROSSCOMPILING)
+            execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+                OUTPUT_VARIABLE triple OUTPUT_STRIP_TRAILING_WHITESPACE)
+            execute_process(COMMAND dpkg-architecture --host-type ${triple} --query DEB_HOST_ARCH
+                OUTPUT_VARIABLE deb_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        else()
+            execute_process(COMMAND dpkg --print-architecture
+                OUTPUT_VARIABLE deb_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        endif()
     endif()
 endif()
 
+# The target's processor, as the compiler builds for it: CMAKE_SYSTEM_PROCESSOR of a
+# native build is the host's, which under linux32 says i686 for an x86_64 build.
+if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    string(TOLOWER "${CMAKE_CXX_COMPILER_ARCHITECTURE_ID}" processor)
+else()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CMAKE_CXX_COMPILER_ARG1} -dumpmachine
+        OUTPUT_VARIABLE processor OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE "-.*" "" processor "${processor}")
+endif()
+if(WIN32 AND processor MATCHES "^(i.86|x86)$")
+    set(processor x86)
+endif()
+string(TOLOWER "${CMAKE_SYSTEM_NAME}-${processor}" target)
+
 # Everything cpack and make-packages.cmake need, under names that cpack passes on.
-string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" target)
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${target})
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
 set(CPACK_GENERATOR External)
@@ -137,9 +156,14 @@ set(CPACK_EXTERNAL_ENABLE_STAGING ON)
 set(CPACK_MONOLITHIC_INSTALL ON)
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/make-packages.cmake)
 # The source release is the source tree without build trees, version control or
-# editors' files.
-set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git/" "/\\\\.cache/" "/CMakeUserPresets\\\\.json$" "~$")
+# editors' files. CPack matches these against absolute paths, so they are anchored to
+# the source tree, whose path may have build/ in it too; its characters that a regular
+# expression reads as operators stand in brackets, which need no escaping.
+string(REGEX REPLACE "([.+*?$()|[])" "[\\1]" source_tree "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "^${source_tree}/build/" "^${source_tree}/[.]git/" "^${source_tree}/[.]cache/"
+    "^${source_tree}/CMakeUserPresets[.]json$" "~$")
 set(CPACK_PRODUCT_REPORT_FORMATS ${formats})
+set(CPACK_PRODUCT_REPORT_NO_DEB "${no_deb}")
 set(CPACK_PRODUCT_REPORT_SOURCE_DATE_EPOCH "${source_date_epoch}")
 set(CPACK_PRODUCT_REPORT_BUILD_DIR ${CMAKE_BINARY_DIR})
 set(CPACK_PRODUCT_REPORT_CMAKE ${CMAKE_COMMAND})

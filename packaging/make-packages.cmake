@@ -1,5 +1,7 @@
 # Makes the packages from the install tree that cpack staged (run by cpack, which gives
-# it the CPACK_ variables of the build tree). Every package is reproducible: members
+# it the CPACK_ variables of the build tree). The zip needs nothing beyond CMake, so
+# cpack makes it on any host; the .tar.gz packages need GNU tar and gzip, the .deb
+# Debian's dpkg-deb. Every package is reproducible: members
 # sorted by name, owned by root (0/0), with the time stamp SOURCE_DATE_EPOCH and
 # permissions that do not depend on the umask, so that the same source gives the same
 # bytes whoever builds it, as root or not, on whatever file system.
@@ -21,19 +23,12 @@ if(NOT epoch MATCHES "^[0-9]+$")
         "SOURCE_DATE_EPOCH file, and SOURCE_DATE_EPOCH is not set")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-# zip stores local times.
+# A zip's time stamps are in local time.
 set(ENV{TZ} UTC)
 set(ENV{LC_ALL} C)
 
 function(run)
     execute_process(${ARGN} COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
-
-# Gives every file and folder under root the permissions a package has (read for all,
-# write for the owner, executable where the owner may execute) and the time stamp.
-function(normalise root)
-    run(COMMAND chmod -R u=rwX,go=rX ${root})
-    run(COMMAND find ${root} -exec touch -h -d @${epoch} {} +)
 endfunction()
 
 function(write_checksum package)
@@ -58,23 +53,46 @@ if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
     return()
 endif()
 
-normalise(${CPACK_TEMPORARY_DIRECTORY})
 if("tar.gz" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     make_tarball(${output}/${CPACK_PACKAGE_FILE_NAME}.tar.gz)
 endif()
 
 if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
+    # CMake's own archive support, so that any host with CMake makes the same bytes: a
+    # sorted list of the files, one time stamp, folders at 0755 (the files have the
+    # permissions that install gave them). The zip also records each file's owner,
+    # which fakeroot, where the host has it, makes root's for a build by any user.
     set(package ${output}/${CPACK_PACKAGE_FILE_NAME}.zip)
     file(REMOVE ${package})
-    # -X: no extra fields, which would record the builder's uid and gid.
-    run(COMMAND find ${stage_name} -type f
-        COMMAND sort
-        COMMAND zip -X -D -9 -q ${package} -@
+    file(GLOB_RECURSE members LIST_DIRECTORIES true RELATIVE ${stage_parent} ${stage_parent}/${stage_name}/*)
+    set(files)
+    set(folders ${stage_parent}/${stage_name})
+    foreach(member IN LISTS members)
+        if(IS_DIRECTORY ${stage_parent}/${member})
+            list(APPEND folders ${stage_parent}/${member})
+        else()
+            list(APPEND files ${member})
+        endif()
+    endforeach()
+    file(CHMOD ${folders} DIRECTORY_PERMISSIONS
+        OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    list(SORT files)
+    list(JOIN files "\n" file_list)
+    file(WRITE ${stage_parent}/zip-members "${file_list}\n")
+    string(TIMESTAMP mtime "%Y-%m-%d %H:%M:%S UTC" UTC) # from SOURCE_DATE_EPOCH
+    find_program(FAKEROOT_PROGRAM fakeroot)
+    if(NOT FAKEROOT_PROGRAM)
+        set(FAKEROOT_PROGRAM)
+    endif()
+    run(COMMAND ${FAKEROOT_PROGRAM} ${CPACK_PRODUCT_REPORT_CMAKE} -E tar cf ${package} --format=zip
+                "--mtime=${mtime}" --files-from=zip-members
         WORKING_DIRECTORY ${stage_parent})
     write_checksum(${package})
 endif()
 
-if("deb" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
+if(CPACK_PRODUCT_REPORT_NO_DEB)
+    message(STATUS "No .deb: ${CPACK_PRODUCT_REPORT_NO_DEB}")
+elseif("deb" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     set(root ${stage_parent}/deb)
     file(REMOVE_RECURSE ${root})
     foreach(component IN ITEMS program deb)
@@ -117,7 +135,10 @@ Priority: optional
 Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
 ${description}
 ")
-    normalise(${root})
+    # What dpkg-deb packs has the permissions a package has (read for all, write for
+    # the owner, executable where the owner may execute) and the time stamp.
+    run(COMMAND chmod -R u=rwX,go=rX ${root})
+    run(COMMAND find ${root} -exec touch -h -d @${epoch} {} +)
     set(package ${output}/${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
     run(COMMAND dpkg-deb --root-owner-group -Zxz --build ${root} ${package} OUTPUT_QUIET)
     write_checksum(${package})
