@@ -4,12 +4,17 @@
 #    control-flow protection on x86, _FORTIFY_SOURCE in optimised builds, full RELRO and
 #    a non-executable stack.
 #  - Windows with MinGW-w64: the stack protector (its runtime is linked in).
-#  - Windows with MSVC or clang-cl: buffer security checks and Control Flow Guard.
+#  - Windows with MSVC's ABI: buffer security checks and Control Flow Guard, in cl's
+#    options for cl and clang-cl, in clang's own for clang++ targeting *-windows-msvc.
 
 add_library(project_hardening INTERFACE)
-if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
-    target_compile_options(project_hardening INTERFACE /GS /guard:cf)
-    target_link_options(project_hardening INTERFACE /GUARD:CF)
+if(PRODUCT_REPORT_MSVC_ABI)
+    if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        target_compile_options(project_hardening INTERFACE /GS /guard:cf)
+    else()
+        target_compile_options(project_hardening INTERFACE -fstack-protector-strong -mguard=cf)
+    endif()
+    target_link_options(project_hardening INTERFACE LINKER:/GUARD:CF)
 elseif(WIN32)
     target_compile_options(project_hardening INTERFACE -fstack-protector-strong)
     target_link_options(project_hardening INTERFACE -fstack-protector-strong)

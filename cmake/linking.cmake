@@ -10,11 +10,13 @@
 #  - static-pie: the C library linked in too, for whoever asks for it. glibc is under
 #    the LGPL, so whoever passes such a binary on owes its recipients glibc's source and
 #    the means to relink; see the README.
-# Windows: the C++, GCC and thread runtimes linked in with MinGW-w64, so the exe needs
-# no DLL beyond the system's own; Windows Vista (6.0) as the oldest system, as the
-# imports and the manifest say; terminal-server aware; and with MSVC SafeSEH, with
-# MinGW-w64, whose 32-bit code has no SEH handlers, NO_SEH. No link time stamp, so that
-# builds are reproducible.
+# Windows: every runtime linked in, so that the exe needs no DLL beyond the system's
+# own: with MinGW-w64 the C++, GCC and thread runtimes (the C library is the system's
+# msvcrt.dll), with MSVC's ABI its static C and C++ runtime (MultiThreaded, which
+# GoogleTest takes too). The header, the manifest and the zip's README.txt name the
+# oldest Windows that the toolchain's runtime supports (PRODUCT_REPORT_WINDOWS_FLOOR).
+# Terminal-server aware; with MSVC's ABI SafeSEH, with MinGW-w64, whose 32-bit code has
+# no SEH handlers, NO_SEH. No link time stamp, so that builds are reproducible.
 set(PRODUCT_REPORT_LINKING static-runtime CACHE STRING
     "How the program is linked on Linux: static-runtime, shared or static-pie")
 set_property(CACHE PRODUCT_REPORT_LINKING PROPERTY STRINGS static-runtime shared static-pie)
@@ -27,20 +29,67 @@ add_library(project_linking INTERFACE)
 # binary to it, and the README names the distributions that have it.
 set(PRODUCT_REPORT_GLIBC_FLOOR 2.35)
 
-if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
-    target_compile_options(project_linking INTERFACE /Brepro)
+if(WIN32)
+    # The oldest Windows, as a version (major.minor) and a name. MSVC's runtime from
+    # Visual Studio 2022 (toolset v143, compiler 19.3x and 19.4x) supports Windows 7 and
+    # later, from Visual Studio 2026 (19.50 on) Windows 10 and later; MinGW-w64's
+    # msvcrt.dll is there from Windows Vista on, the Universal C Runtime from Windows 7
+    # on (with its update before Windows 10).
+    if(PRODUCT_REPORT_MSVC_ABI)
+        if(MSVC_VERSION GREATER_EQUAL 1950 OR CMAKE_CXX_SIMULATE_VERSION VERSION_GREATER_EQUAL 19.50)
+            set(PRODUCT_REPORT_WINDOWS_FLOOR 10.0)
+        else()
+            set(PRODUCT_REPORT_WINDOWS_FLOOR 6.1)
+        endif()
+    else()
+        include(CheckCXXSymbolExists)
+        check_cxx_symbol_exists(_UCRT cstdlib PRODUCT_REPORT_MINGW_UCRT)
+        if(PRODUCT_REPORT_MINGW_UCRT)
+            set(PRODUCT_REPORT_WINDOWS_FLOOR 6.1)
+        else()
+            set(PRODUCT_REPORT_WINDOWS_FLOOR 6.0)
+        endif()
+    endif()
+    set(names_6.0 "Windows Vista")
+    set(names_6.1 "Windows 7")
+    set(names_10.0 "Windows 10")
+    set(PRODUCT_REPORT_WINDOWS_FLOOR_NAME "${names_${PRODUCT_REPORT_WINDOWS_FLOOR}}")
+    string(REPLACE "." ";" floor ${PRODUCT_REPORT_WINDOWS_FLOOR})
+    list(GET floor 0 PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR)
+    list(GET floor 1 PRODUCT_REPORT_WINDOWS_FLOOR_MINOR)
+    message(STATUS "product-report.exe runs on ${PRODUCT_REPORT_WINDOWS_FLOOR_NAME} "
+        "(${PRODUCT_REPORT_WINDOWS_FLOOR}) and later")
+endif()
+
+if(PRODUCT_REPORT_MSVC_ABI)
+    # Every object, GoogleTest's too, without a time stamp; the resource compiler
+    # takes no such option.
+    if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:/Brepro>)
+    endif()
+    # GoogleTest's own CMakeLists asks for an older CMake, under which it would ignore
+    # the runtime library setting; this default lets it take the setting too.
+    set(CMAKE_POLICY_DEFAULT_CMP0091 NEW)
+    set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+    # Given through LINKER:, they reach link.exe or lld-link from cl, clang-cl or clang++.
+    # link.exe writes the minor version with two digits: 6.01 is Windows 7.
+    set(subsystem_minor ${PRODUCT_REPORT_WINDOWS_FLOOR_MINOR})
+    if(subsystem_minor LESS 10)
+        set(subsystem_minor 0${subsystem_minor})
+    endif()
     target_link_options(project_linking INTERFACE
-        /SUBSYSTEM:CONSOLE,6.00 /DYNAMICBASE /NXCOMPAT /TSAWARE /Brepro
-        # The manifest, given as a source, has the execution level already.
-        /MANIFESTUAC:NO
-        $<$<EQUAL:${CMAKE_SIZEOF_VOID_P},4>:/SAFESEH>)
+        LINKER:/SUBSYSTEM:CONSOLE,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR}.${subsystem_minor}
+        LINKER:/DYNAMICBASE LINKER:/NXCOMPAT LINKER:/TSAWARE LINKER:/Brepro
+        # The manifest, given as a source or a resource, has the execution level already.
+        LINKER:/MANIFESTUAC:NO
+        $<$<EQUAL:${CMAKE_SIZEOF_VOID_P},4>:LINKER:/SAFESEH>)
     return()
 elseif(WIN32)
     target_link_options(project_linking INTERFACE
         -static
         LINKER:--no-insert-timestamp,--tsaware,--no-seh
-        LINKER:--major-os-version,6,--minor-os-version,0
-        LINKER:--major-subsystem-version,6,--minor-subsystem-version,0
+        LINKER:--major-os-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR},--minor-os-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MINOR}
+        LINKER:--major-subsystem-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR},--minor-subsystem-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MINOR}
         $<$<CONFIG:Release>:-s>)
     return()
 elseif(NOT (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"))

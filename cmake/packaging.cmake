@@ -3,12 +3,6 @@
 # package_source target, the source release product-report-<version>.tar.gz. cpack
 # stages the install tree and packaging/make-packages.cmake packs it with the archive
 # tools' own options for reproducible archives.
-set(PRODUCT_REPORT_MAINTAINER "Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>"
-    CACHE STRING "Who maintains the packages: the .deb's Maintainer, its copyright file and the exe's resource")
-# The copyright holders, as LICENSE names them.
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_line REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
-string(REGEX REPLACE "^Copyright \\(c\\) " "" PRODUCT_REPORT_COPYRIGHT_HOLDER "${copyright_line}")
-set(PRODUCT_REPORT_COPYRIGHT "Copyright (c) ${PRODUCT_REPORT_COPYRIGHT_HOLDER}")
 include(${CMAKE_CURRENT_LIST_DIR}/notices.cmake)
 
 # The changelog and the man page carry the version too; a release changes all three.
@@ -46,20 +40,6 @@ function(write_crlf source destination)
 endfunction()
 
 if(WIN32)
-    # The exe's version resource, and its application manifest: given to MSVC's linker as
-    # the manifest, embedded by a resource of its own with MinGW-w64.
-    set(manifest ${CMAKE_CURRENT_BINARY_DIR}/product-report.exe.manifest)
-    configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/product-report.exe.manifest.in ${manifest} @ONLY)
-    configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/product-report.rc.in product-report.rc @ONLY)
-    target_sources(product-report PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/product-report.rc)
-    if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
-        target_sources(product-report PRIVATE ${manifest})
-    else()
-        # Resource 1 of type RT_MANIFEST (24) is the manifest Windows reads at start.
-        file(CONFIGURE OUTPUT product-report-manifest.rc CONTENT "1 24 \"${manifest}\"\n")
-        target_sources(product-report PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/product-report-manifest.rc)
-    endif()
-
     # A single program's archive, for someone who downloaded it: everything at the top
     # of its folder, as text files with CR LF line ends.
     configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt README.txt.lf @ONLY)
