@@ -7,9 +7,15 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -168,13 +174,54 @@ std::wstring command_line_of(const std::vector<std::wstring>& arguments)
     return line;
 }
 
+// Wine maps some states of a handle its own way, and lacks some of Windows' consoles.
+bool under_wine()
+{
+    static const bool wine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// A pseudo console (ConPTY), from Windows 10 1809 on; looked up at run time, so that the
+// test runs, and says why it skips, on a system without it.
+using PseudoConsole = void*;
+using CreatePseudoConsoleFunction = HRESULT(WINAPI*)(COORD, HANDLE, HANDLE, DWORD, PseudoConsole*);
+using ClosePseudoConsoleFunction = void(WINAPI*)(PseudoConsole);
+constexpr DWORD_PTR pseudo_console_attribute = 0x00020016; // PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE
+
+template <typename Function> Function kernel32_function(const char* name)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): GetProcAddress's way
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+// A handle value that is no handle of this process: a handle's value, closed. The
+// next handle opened would take the value again, so it is made just before the start.
+HANDLE closed_handle_value()
+{
+    const HANDLE value = Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr)).get();
+    DWORD flags = 0;
+    if (GetHandleInformation(value, &flags) != 0) {
+        throw std::runtime_error("the closed handle value is open again");
+    }
+    return value;
+}
+
 struct Launch {
     // Given in STARTUPINFO when use_std_handles is set: handles, NULL or any other value.
+    // Standard input is NUL unless given; in_closed and out_closed give a closed value.
     bool use_std_handles = true;
-    HANDLE in = nullptr;
+    std::optional<HANDLE> in;
     HANDLE out = nullptr;
     HANDLE err = nullptr;
+    bool in_closed = false;
+    bool out_closed = false;
     BOOL inherit_handles = TRUE;
+    // Passes the standard handles through PROC_THREAD_ATTRIBUTE_HANDLE_LIST, so that the
+    // program inherits those and no others.
+    bool handle_list = false;
+    PseudoConsole pseudo_console = nullptr;
     DWORD creation_flags = 0;
     std::wstring command_line = command_line_of({});
 };
@@ -196,24 +243,95 @@ std::ostream& operator<<(std::ostream& os, const Outcome& outcome)
 
 const Outcome clean_exit{true, 0};
 
+// The attribute list of an extended STARTUPINFO: the handles to inherit and the pseudo
+// console, where a launch gives them.
+class Attributes {
+  public:
+    Attributes(std::vector<HANDLE> handles, PseudoConsole pseudo_console)
+        : handles_(std::move(handles))
+    {
+        const DWORD count = (handles_.empty() ? 0U : 1U) + (pseudo_console != nullptr ? 1U : 0U);
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, count, 0, &size);
+        storage_.resize(size / sizeof(std::max_align_t) + 1);
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): an opaque buffer
+        list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (InitializeProcThreadAttributeList(list_, count, 0, &size) == 0) {
+            fail_system("InitializeProcThreadAttributeList");
+        }
+        if (!handles_.empty() &&
+            UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                      handles_.size() * sizeof(HANDLE), nullptr, nullptr) == 0) {
+            fail_system("PROC_THREAD_ATTRIBUTE_HANDLE_LIST");
+        }
+        if (pseudo_console != nullptr &&
+            UpdateProcThreadAttribute(list_, 0, pseudo_console_attribute, pseudo_console,
+                                      sizeof pseudo_console, nullptr, nullptr) == 0) {
+            fail_system("PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE");
+        }
+    }
+    Attributes(const Attributes&) = delete;
+    Attributes& operator=(const Attributes&) = delete;
+    Attributes(Attributes&&) = delete;
+    Attributes& operator=(Attributes&&) = delete;
+    ~Attributes()
+    {
+        DeleteProcThreadAttributeList(list_);
+    }
+
+    [[nodiscard]] LPPROC_THREAD_ATTRIBUTE_LIST get() const
+    {
+        return list_;
+    }
+
+  private:
+    std::vector<HANDLE> handles_;
+    std::vector<std::max_align_t> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
 // Starts the program and waits for it to end, for program_time_limit at most; a
 // program still running then is terminated.
 Outcome run(Launch launch)
 {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup.StartupInfo;
+    std::vector<HANDLE> inherited;
     if (launch.use_std_handles) {
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = launch.in;
-        startup.hStdOutput = launch.out;
-        startup.hStdError = launch.err;
+        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        startup.StartupInfo.hStdInput = launch.in.value_or(nullptr);
+        startup.StartupInfo.hStdOutput = launch.out;
+        startup.StartupInfo.hStdError = launch.err;
+        if (launch.handle_list) {
+            for (const HANDLE handle : {launch.in.value_or(nullptr), launch.out, launch.err}) {
+                if (is_handle(handle) &&
+                    std::find(inherited.begin(), inherited.end(), handle) == inherited.end()) {
+                    inherited.push_back(handle);
+                }
+            }
+        }
+    }
+    std::optional<Attributes> attributes;
+    DWORD flags = launch.creation_flags;
+    if (!inherited.empty() || launch.pseudo_console != nullptr) {
+        attributes.emplace(inherited, launch.pseudo_console);
+        startup.StartupInfo.cb = sizeof startup;
+        startup.lpAttributeList = attributes->get();
+        flags |= EXTENDED_STARTUPINFO_PRESENT;
     }
     std::vector<wchar_t> command_line(launch.command_line.begin(), launch.command_line.end());
     command_line.push_back(L'\0');
     const std::wstring application = program_path();
+    // Last, so that no handle opened on the way takes the closed value again.
+    if (launch.in_closed) {
+        startup.StartupInfo.hStdInput = closed_handle_value();
+    }
+    if (launch.out_closed) {
+        startup.StartupInfo.hStdOutput = closed_handle_value();
+    }
     PROCESS_INFORMATION process{};
     if (CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr,
-                       launch.inherit_handles, launch.creation_flags, nullptr, nullptr, &startup,
+                       launch.inherit_handles, flags, nullptr, nullptr, &startup.StartupInfo,
                        &process) == 0) {
         fail_system("cannot start " + program_command().back());
     }
@@ -236,7 +354,7 @@ Outcome run(Launch launch)
 void expect_clean_run(Launch launch)
 {
     const Handle nul = open_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    if (launch.in == nullptr) {
+    if (!launch.in) {
         launch.in = nul.get();
     }
     Pipe err = make_pipe(false);
@@ -262,6 +380,13 @@ TEST(Output, ThroughAPipeIsExactlyTheReportLine)
     EXPECT_EQ(output_through_pipe(), report_line);
 }
 
+TEST(Output, ThroughAPipeInheritedByHandleListIsExactlyTheReportLine)
+{
+    Launch launch;
+    launch.handle_list = true;
+    EXPECT_EQ(output_through_pipe(launch), report_line);
+}
+
 TEST(Output, ToAFileIsExactlyTheReportLine)
 {
     const TemporaryFile file;
@@ -274,12 +399,167 @@ TEST(Output, ToAFileIsExactlyTheReportLine)
     EXPECT_EQ(file.contents(), report_line);
 }
 
+// A message-mode pipe shows each write as a message of its own: the line arrives whole,
+// in one write.
+TEST(Output, ThroughAMessageModePipeIsOneMessage)
+{
+    const std::wstring name =
+        L"\\\\.\\pipe\\product-report-test-" + std::to_wstring(GetCurrentProcessId());
+    const Handle server(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND,
+                                         PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1,
+                                         0, 4096, 0, nullptr));
+    {
+        const Handle client = open_file(name, GENERIC_WRITE, OPEN_EXISTING);
+        Launch launch;
+        launch.out = client.get();
+        expect_clean_run(launch);
+    }
+    std::vector<std::string> messages;
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(server.get(), buffer, sizeof buffer, &n, nullptr) != 0 && n > 0) {
+        messages.emplace_back(buffer, n);
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{report_line});
+}
+
+// A console for the test to make screen buffers in. The test's own standard handles
+// stay as they are, which AllocConsole would otherwise point at the new console.
+bool have_console()
+{
+    if (GetConsoleWindow() != nullptr) {
+        return true;
+    }
+    const HANDLE saved[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                            GetStdHandle(STD_ERROR_HANDLE)};
+    const bool allocated = AllocConsole() != 0;
+    SetStdHandle(STD_INPUT_HANDLE, saved[0]);
+    SetStdHandle(STD_OUTPUT_HANDLE, saved[1]);
+    SetStdHandle(STD_ERROR_HANDLE, saved[2]);
+    return allocated || GetLastError() == ERROR_ACCESS_DENIED; // attached to one already
+}
+
+TEST(Output, ToAConsoleScreenBufferShowsTheLine)
+{
+    if (!have_console()) {
+        GTEST_SKIP() << "this host gives the test no console: error " << GetLastError();
+    }
+    const HANDLE raw =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inheritable, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (!is_handle(raw)) {
+        GTEST_SKIP() << "this host makes no console screen buffer: error " << GetLastError();
+    }
+    const Handle buffer(raw);
+    Launch launch;
+    launch.out = buffer.get();
+    expect_clean_run(launch);
+
+    wchar_t text[64] = {};
+    DWORD n = 0;
+    ASSERT_NE(ReadConsoleOutputCharacterW(buffer.get(), text, 64, COORD{0, 0}, &n), 0);
+    const std::wstring first_row(text, n);
+    EXPECT_EQ(first_row.substr(0, 23), L"6 multiplied by 8 is 48") << "the screen's first row";
+    EXPECT_EQ(first_row.find_first_not_of(L' ', 23), std::wstring::npos) << "the rest of the row";
+}
+
+// A pseudo console, as Windows Terminal and other terminals give a program: what the
+// program writes comes out of the pseudo console's output pipe, among the terminal's
+// own control sequences.
+TEST(Output, ToAPseudoConsoleShowsTheLine)
+{
+    const auto create = kernel32_function<CreatePseudoConsoleFunction>("CreatePseudoConsole");
+    const auto close = kernel32_function<ClosePseudoConsoleFunction>("ClosePseudoConsole");
+    if (create == nullptr || close == nullptr) {
+        GTEST_SKIP() << "this host has no pseudo consoles (Windows has them from 10 1809 on)";
+    }
+    Pipe input = make_pipe(true);
+    Pipe output = make_pipe(false);
+    PseudoConsole console = nullptr;
+    const HRESULT created =
+        create(COORD{80, 25}, input.read.get(), output.write.get(), 0, &console);
+    if (FAILED(created)) {
+        if (under_wine()) {
+            GTEST_SKIP() << "Wine makes no pseudo console here: HRESULT " << created;
+        }
+        FAIL() << "CreatePseudoConsole: HRESULT " << created;
+    }
+    // The pseudo console has its own copies of its ends of the pipes.
+    input.read.reset();
+    output.write.reset();
+    // What the pseudo console passes on may come after the program has ended: the test
+    // reads it as it comes, and waits for the line before it closes the console. Windows
+    // passes it on within milliseconds; Wine 8 passes nothing on, so the wait is short.
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::string shown;
+    const std::string line = "6 multiplied by 8 is 48";
+    std::thread reader([&] {
+        char buffer[4096];
+        DWORD n = 0;
+        while (ReadFile(output.read.get(), buffer, sizeof buffer, &n, nullptr) != 0 && n > 0) {
+            const std::lock_guard lock(mutex);
+            shown.append(buffer, n);
+            arrived.notify_all();
+        }
+    });
+
+    // STARTF_USESTDHANDLES with no handles: the program connects to the pseudo console,
+    // not to the test's own standard handles.
+    Launch launch;
+    launch.inherit_handles = FALSE;
+    launch.in = nullptr;
+    launch.pseudo_console = console;
+    const Outcome outcome = run(launch);
+    bool found = false;
+    {
+        std::unique_lock lock(mutex);
+        found = arrived.wait_for(lock, std::chrono::seconds(10),
+                                 [&] { return shown.find(line) != std::string::npos; });
+    }
+    close(console); // ends the output pipe, and with it the reader
+    reader.join();
+    EXPECT_EQ(outcome, clean_exit);
+    if (!found && shown.empty() && under_wine()) {
+        GTEST_SKIP() << "Wine's pseudo console passed nothing on";
+    }
+    EXPECT_TRUE(found) << "the pseudo console showed: " << shown;
+}
+
+// A handle value for a standard stream, with the handles that must stay open while the
+// program runs; or, with closed set, a closed value, made just before the start.
+struct StreamHandle {
+    HANDLE value = nullptr;
+    std::vector<Handle> owners;
+    bool closed = false;
+};
+
+StreamHandle value_only(HANDLE value)
+{
+    StreamHandle stream;
+    stream.value = value;
+    return stream;
+}
+
+StreamHandle owned(Handle handle)
+{
+    StreamHandle stream = value_only(handle.get());
+    stream.owners.push_back(std::move(handle));
+    return stream;
+}
+
+StreamHandle closed_value()
+{
+    StreamHandle stream;
+    stream.closed = true;
+    return stream;
+}
+
 // Standard output that cannot take the line: the write fails, and the program still
 // exits 0 without a word on standard error.
 struct UnwritableCase {
     const char* name;
-    // The handle value for standard output, and whatever must live as long as it.
-    std::pair<HANDLE, Handle> (*open_stdout)(const TemporaryFile& file);
+    StreamHandle (*open_stdout)(const TemporaryFile& file);
 };
 
 void PrintTo(const UnwritableCase& c, std::ostream* os)
@@ -292,28 +572,21 @@ class UnwritableOutput : public testing::TestWithParam<UnwritableCase> {};
 TEST_P(UnwritableOutput, StillExitsZeroSilently)
 {
     const TemporaryFile file;
-    const auto [out, owner] = GetParam().open_stdout(file);
+    const StreamHandle out = GetParam().open_stdout(file);
     Launch launch;
-    launch.out = out;
+    launch.out = out.value;
+    launch.out_closed = out.closed;
     expect_clean_run(launch);
 }
 
-std::pair<HANDLE, Handle> owned(Handle handle)
-{
-    HANDLE value = handle.get();
-    return {value, std::move(handle)};
-}
-
+// Under Wine the program sees a null handle for INVALID_HANDLE_VALUE and for a closed
+// value, so there those two cases repeat Null; on Windows each is a state of its own.
 INSTANTIATE_TEST_SUITE_P(
     Situation, UnwritableOutput,
     testing::Values(
-        UnwritableCase{
-            "Null",
-            [](const TemporaryFile&) { return std::pair<HANDLE, Handle>(nullptr, Handle()); }},
+        UnwritableCase{"Null", [](const TemporaryFile&) { return value_only(nullptr); }},
         UnwritableCase{"InvalidHandleValue",
-                       [](const TemporaryFile&) {
-                           return std::pair<HANDLE, Handle>(INVALID_HANDLE_VALUE, Handle());
-                       }},
+                       [](const TemporaryFile&) { return value_only(INVALID_HANDLE_VALUE); }},
         UnwritableCase{"PipeWithoutReader",
                        [](const TemporaryFile&) { return owned(make_pipe(false).write); }},
         UnwritableCase{"Nul",
@@ -326,13 +599,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const TemporaryFile&) {
                            return owned(Handle(CreateEventW(&inheritable, TRUE, FALSE, nullptr)));
                        }},
-        UnwritableCase{"ClosedHandleValue",
-                       [](const TemporaryFile&) {
-                           // A value that was a handle: closed before the program starts.
-                           HANDLE value =
-                               Handle(CreateEventW(&inheritable, TRUE, FALSE, nullptr)).get();
-                           return std::pair<HANDLE, Handle>(value, Handle());
-                       }}),
+        UnwritableCase{"ClosedHandleValue", [](const TemporaryFile&) { return closed_value(); }}),
     case_name<UnwritableCase>);
 
 // No standard handles at all, as when a program with no console of its own starts it:
@@ -364,19 +631,46 @@ INSTANTIATE_TEST_SUITE_P(Situation, NoInheritedHandles,
                                          ConsoleCase{"NoWindow", CREATE_NO_WINDOW}),
                          case_name<ConsoleCase>);
 
-// Standard input is never read, so the program ends at once even when a read would block.
-TEST(StandardInput, AnOpenPipeThatIsNeverWrittenIsNotRead)
+// Standard input is never read, so the program ends at once even when a read would
+// block, and needs none at all. Under Wine, INVALID_HANDLE_VALUE and a closed value
+// reach the program as a null handle, as for standard output.
+struct InputCase {
+    const char* name;
+    StreamHandle (*open_stdin)();
+};
+
+void PrintTo(const InputCase& c, std::ostream* os)
 {
-    const Pipe in = make_pipe(true); // the write end stays open until the program has ended
+    *os << c.name;
+}
+
+class StandardInput : public testing::TestWithParam<InputCase> {};
+
+TEST_P(StandardInput, IsNotRead)
+{
+    const StreamHandle in = GetParam().open_stdin();
     Launch launch;
-    launch.in = in.read.get();
+    launch.in = in.value;
+    launch.in_closed = in.closed;
     EXPECT_EQ(output_through_pipe(launch), report_line);
 }
 
-TEST(StandardInput, NulIsNotRead)
-{
-    EXPECT_EQ(output_through_pipe(), report_line) << "standard input from NUL";
-}
+INSTANTIATE_TEST_SUITE_P(
+    Situation, StandardInput,
+    testing::Values(
+        InputCase{"PipeThatIsNeverWritten",
+                  [] {
+                      // The write end stays open until the program has ended.
+                      Pipe pipe = make_pipe(true);
+                      StreamHandle in = owned(std::move(pipe.read));
+                      in.owners.push_back(std::move(pipe.write));
+                      return in;
+                  }},
+        InputCase{"Nul", [] { return owned(open_file(L"NUL", GENERIC_READ, OPEN_EXISTING)); }},
+        InputCase{"Null", [] { return value_only(nullptr); }},
+        InputCase{"InvalidHandleValue", [] { return value_only(INVALID_HANDLE_VALUE); }},
+        InputCase{"ClosedHandleValue", closed_value}),
+    case_name<InputCase>);
 
 // The command line is ignored, whatever it holds.
 struct CommandLineCase {

@@ -317,8 +317,8 @@ TEST(Header, IsA32BitX86ConsoleProgram)
 TEST(Header, NamesTheOldestWindowsOfItsRuntime)
 {
     const Image image(program_path());
-    const std::string floor = std::to_string(windows_floor_major) + "." +
-                              std::to_string(windows_floor_minor);
+    const std::string floor =
+        std::to_string(windows_floor_major) + "." + std::to_string(windows_floor_minor);
     const std::string subsystem =
         std::to_string(image.optional_u16(48)) + "." + std::to_string(image.optional_u16(50));
     EXPECT_EQ(subsystem, floor) << "subsystem version";
@@ -366,14 +366,10 @@ TEST(VersionResource, GivesTheVersionAndTheProjectsNames)
     EXPECT_EQ(info.product_version[1], expected[1]);
 
     const std::map<std::string, std::string> strings = {
-        {"CompanyName", maintainer},
-        {"FileDescription", description},
-        {"FileVersion", version},
-        {"InternalName", "product-report"},
-        {"LegalCopyright", copyright},
-        {"OriginalFilename", "product-report.exe"},
-        {"ProductName", "product-report"},
-        {"ProductVersion", version},
+        {"CompanyName", maintainer},       {"FileDescription", description},
+        {"FileVersion", version},          {"InternalName", "product-report"},
+        {"LegalCopyright", copyright},     {"OriginalFilename", "product-report.exe"},
+        {"ProductName", "product-report"}, {"ProductVersion", version},
     };
     EXPECT_EQ(info.strings, strings);
 }
@@ -408,8 +404,9 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     exe_paths.assign(argv + 1, argv + argc);
     if (exe_paths.size() != 2 && !testing::GTEST_FLAG(list_tests)) {
-        (void)std::fputs("usage: windows_exe_test [GOOGLETEST OPTION...] PROGRAM.exe UTF8_FIXTURE.exe\n",
-                         stderr);
+        (void)std::fputs(
+            "usage: windows_exe_test [GOOGLETEST OPTION...] PROGRAM.exe UTF8_FIXTURE.exe\n",
+            stderr);
         return 2;
     }
     return RUN_ALL_TESTS();
