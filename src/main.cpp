@@ -1,5 +1,7 @@
+#include <array>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib> // _set_invalid_parameter_handler, on Windows
 #include <iostream>
 
@@ -48,6 +50,12 @@ int main()
         (void)set(ignore_invalid_parameter);
     }
 #endif
+
+    // A buffer of its own for standard output, given before the first output: the C
+    // library would otherwise allocate one, and without memory write the line unbuffered,
+    // piece by piece. With it, the flush writes the whole line at once.
+    static std::array<char, BUFSIZ> output_buffer;
+    (void)std::setvbuf(stdout, output_buffer.data(), _IOFBF, output_buffer.size());
 
     constexpr std::int32_t first = 6;
     constexpr std::int32_t second = 8;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,9 +133,11 @@ std::ostream& operator<<(std::ostream& os, const Outcome& outcome)
     return os << (outcome.ended ? outcome.status : "still running");
 }
 
-// Starts the program with these streams and arguments and waits for it to end, for
-// program_time_limit at most; a program still running then is killed.
-Outcome run(const Streams& streams, const std::vector<std::string>& arguments = {})
+// Starts the program with these streams, arguments and variables added to the
+// environment, and waits for it to end, for program_time_limit at most; a program still
+// running then is killed.
+Outcome run(const Streams& streams, const std::vector<std::string>& arguments = {},
+            std::vector<std::string> variables = {})
 {
     std::vector<std::string> words = program_command();
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -165,8 +168,15 @@ Outcome run(const Streams& streams, const std::vector<std::string>& arguments = 
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        variables.emplace_back(*variable);
+    }
+    std::vector<char*> envp(variables.size() + 1, nullptr);
+    std::transform(variables.begin(), variables.end(), envp.begin(),
+                   [](std::string& variable) { return variable.data(); });
+
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
@@ -203,10 +213,11 @@ int dev_null()
 
 // Runs the program with standard error to a pipe, and checks that it exits 0 and
 // writes nothing there.
-void expect_clean_run(int out, const std::vector<std::string>& arguments = {}, int in = dev_null())
+void expect_clean_run(int out, const std::vector<std::string>& arguments = {}, int in = dev_null(),
+                      const std::vector<std::string>& variables = {})
 {
     Pipe err = make_pipe();
-    const Outcome outcome = run({in, out, err.write.get()}, arguments);
+    const Outcome outcome = run({in, out, err.write.get()}, arguments, variables);
     err.write.reset();
     EXPECT_EQ(outcome, clean_exit);
     EXPECT_EQ(read_all(err.read.get()), "") << "on standard error";
@@ -232,6 +243,64 @@ TEST(Output, ToAFileIsExactlyTheReportLine)
     expect_clean_run(file.open(O_WRONLY | O_TRUNC).get());
     EXPECT_EQ(file.contents(), report_line);
 }
+
+// Variables that make every malloc of glibc's fail in the program: it asks the kernel
+// for this much more than it needs each time, more than any address space or overcommit
+// allows. qemu-user is a program of the host, whose own malloc must keep working: it
+// hands the variables in QEMU_SET_ENV to the program alone.
+std::vector<std::string> failing_malloc()
+{
+    const std::string pad = sizeof(void*) == 8 ? "1099511627776" : "4026531840";
+    const std::string& first = program_command().front();
+    if (program_command().size() > 1 &&
+        first.substr(first.find_last_of('/') + 1).rfind("qemu-", 0) == 0) {
+        return {"QEMU_SET_ENV=MALLOC_TOP_PAD_=" + pad};
+    }
+    return {"MALLOC_TOP_PAD_=" + pad};
+}
+
+// A datagram socket shows each write as a datagram of its own: the line arrives whole, in
+// one write, also when the C library can allocate no memory.
+struct OneWriteCase {
+    const char* name;
+    bool malloc_fails;
+};
+
+void PrintTo(const OneWriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OneWrite : public testing::TestWithParam<OneWriteCase> {};
+
+TEST_P(OneWrite, TheLineIsOneDatagram)
+{
+#if defined(PRODUCT_REPORT_STATIC_GLIBC)
+    if (GetParam().malloc_fails) {
+        GTEST_SKIP() << "a static glibc's own start-up crashes when malloc fails, before the "
+                        "program runs: a known limit of the static PIE";
+    }
+#endif
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM, 0, fds), 0);
+    const Fd reader(fds[0]);
+    Fd writer(fds[1]);
+    expect_clean_run(writer.get(), {}, dev_null(),
+                     GetParam().malloc_fails ? failing_malloc() : std::vector<std::string>{});
+    writer.reset();
+    std::vector<std::string> datagrams;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::recv(reader.get(), buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+        datagrams.emplace_back(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(datagrams, std::vector<std::string>{report_line});
+}
+
+INSTANTIATE_TEST_SUITE_P(Situation, OneWrite,
+                         testing::Values(OneWriteCase{"MemoryAsUsual", false},
+                                         OneWriteCase{"MallocFails", true}),
+                         case_name<OneWriteCase>);
 
 struct ArgumentsCase {
     const char* name;
