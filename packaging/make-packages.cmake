@@ -80,8 +80,15 @@ if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     list(JOIN files "\n" file_list)
     file(WRITE ${stage_parent}/zip-members "${file_list}\n")
     string(TIMESTAMP mtime "%Y-%m-%d %H:%M:%S UTC" UTC) # from SOURCE_DATE_EPOCH
+    # fakeroot is a shell script, which needs a few of the host's tools on PATH too.
     find_program(FAKEROOT_PROGRAM fakeroot)
-    if(NOT FAKEROOT_PROGRAM)
+    if(FAKEROOT_PROGRAM)
+        execute_process(COMMAND ${FAKEROOT_PROGRAM} ${CPACK_PRODUCT_REPORT_CMAKE} -E true
+            RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+        if(NOT status EQUAL 0)
+            set(FAKEROOT_PROGRAM)
+        endif()
+    else()
         set(FAKEROOT_PROGRAM)
     endif()
     run(COMMAND ${FAKEROOT_PROGRAM} ${CPACK_PRODUCT_REPORT_CMAKE} -E tar cf ${package} --format=zip

@@ -12,15 +12,15 @@
 #    where its text is published, which configure says in one line.
 #
 # It writes, in the build tree:
-#  - NOTICES, for the .tar.gz and an install, and NOTICES.txt's source for the zip:
-#    after the list, each runtime's copyright statement and the full texts of its
-#    licences;
+#  - NOTICES, for the .tar.gz and an install, and zip/NOTICES, the source of the zip's
+#    NOTICES.txt: after the list, each runtime's copyright statement and the full texts
+#    of its licences;
 #  - deb/NOTICES, for the .deb, where the host has Debian's package database: the same
 #    list, then only what Debian does not ship in /usr/share/common-licenses, to which it
 #    points for the rest.
-set(PRODUCT_REPORT_NOTICES ${CMAKE_BINARY_DIR}/NOTICES)
-set(PRODUCT_REPORT_ZIP_NOTICES ${CMAKE_BINARY_DIR}/zip/NOTICES)
-set(PRODUCT_REPORT_DEB_NOTICES ${CMAKE_BINARY_DIR}/deb/NOTICES)
+set(PRODUCT_REPORT_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/NOTICES)
+set(PRODUCT_REPORT_ZIP_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/zip/NOTICES)
+set(PRODUCT_REPORT_DEB_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/deb/NOTICES)
 set(notices_dir ${PROJECT_SOURCE_DIR}/packaging/notices)
 find_program(DPKG_QUERY_PROGRAM dpkg-query)
 mark_as_advanced(DPKG_QUERY_PROGRAM)
@@ -29,7 +29,7 @@ mark_as_advanced(DPKG_QUERY_PROGRAM)
 # compiled (not linked, so that it works for every target), whose object holds them as
 # a string.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/runtime-versions${CMAKE_STATIC_LIBRARY_SUFFIX})
+set(probe ${CMAKE_CURRENT_BINARY_DIR}/runtime-versions${CMAKE_STATIC_LIBRARY_SUFFIX})
 try_compile(versions_probed
     SOURCE_FROM_FILE runtime_versions.cpp ${notices_dir}/runtime-versions.cpp
     CXX_STANDARD 20
