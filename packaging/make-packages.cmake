@@ -59,9 +59,12 @@ endif()
 
 if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     # CMake's own archive support, so that any host with CMake makes the same bytes: a
-    # sorted list of the files, one time stamp, folders at 0755 (the files have the
-    # permissions that install gave them). The zip also records each file's owner,
-    # which fakeroot, where the host has it, makes root's for a build by any user.
+    # sorted list of the files, folders at 0755 (the files have the permissions that
+    # install gave them), and SOURCE_DATE_EPOCH, set above, which CMake gives every time
+    # a member records: modified, accessed and changed. (Its --mtime option would set
+    # only the first, and leave the others the staged files' own.) The zip also records
+    # each file's owner, which fakeroot, where the host has it, makes root's for a build
+    # by any user.
     set(package ${output}/${CPACK_PACKAGE_FILE_NAME}.zip)
     file(REMOVE ${package})
     file(GLOB_RECURSE members LIST_DIRECTORIES true RELATIVE ${stage_parent} ${stage_parent}/${stage_name}/*)
@@ -79,7 +82,6 @@ if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     list(SORT files)
     list(JOIN files "\n" file_list)
     file(WRITE ${stage_parent}/zip-members "${file_list}\n")
-    string(TIMESTAMP mtime "%Y-%m-%d %H:%M:%S UTC" UTC) # from SOURCE_DATE_EPOCH
     # fakeroot is a shell script, which needs a few of the host's tools on PATH too.
     find_program(FAKEROOT_PROGRAM fakeroot)
     if(FAKEROOT_PROGRAM)
@@ -92,7 +94,7 @@ if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
         set(FAKEROOT_PROGRAM)
     endif()
     run(COMMAND ${FAKEROOT_PROGRAM} ${CPACK_PRODUCT_REPORT_CMAKE} -E tar cf ${package} --format=zip
-                "--mtime=${mtime}" --files-from=zip-members
+                --files-from=zip-members
         WORKING_DIRECTORY ${stage_parent})
     write_checksum(${package})
 endif()

@@ -7,6 +7,7 @@
 // exactly the report line.
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,12 +28,71 @@ inline const std::string report_line = "6 multiplied by 8 is 48\r\n";
 inline const std::string report_line = "6 multiplied by 8 is 48\n";
 #endif
 
-// The tables of situations name each case; its test takes that name, and so does its
-// value where GoogleTest prints it.
+// How a run of the program ended.
+struct Outcome {
+    bool ended = false;
+    std::string status; // "exit status N", or on POSIX "killed by signal N (name)"
+
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Outcome& outcome)
+{
+    return os << (outcome.ended ? outcome.status : "still running");
+}
+
+inline const Outcome clean_exit{true, "exit status 0"};
+
+// The tables of situations name each case: its test takes that name, and GoogleTest
+// prints the case as that name too. Each driver makes this PrintTo one that
+// GoogleTest's printer finds, with a using-declaration beside its cases.
 template <typename Case> std::string case_name(const testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
+
+template <typename Case>
+requires requires(const Case& c)
+{
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// What every situation checks, the same on every platform, over the platform's own
+// process API. Platform gives:
+//   Launch                   how the program is started: its standard streams (err
+//                            among them), its command line and the like
+//   Outcome run(Launch)      starts the program and waits for it to end
+//   Pipe pipe()              a pipe whose write end the program can be given
+//   std::string read_all(R)  reads a pipe's read end to its end
+template <typename Platform> struct Checks {
+    using Launch = typename Platform::Launch;
+
+    // Runs the program with standard error to a pipe, and checks that it exits 0 and
+    // writes nothing there.
+    static void expect_clean_run(Launch launch)
+    {
+        auto err = Platform::pipe();
+        launch.err = err.write.get();
+        const Outcome outcome = Platform::run(launch);
+        err.write.reset();
+        EXPECT_EQ(outcome, clean_exit);
+        EXPECT_EQ(Platform::read_all(err.read.get()), "") << "on standard error";
+    }
+
+    // Runs the program with standard output to a pipe, and returns what it wrote there.
+    static std::string output_through_pipe(Launch launch)
+    {
+        auto out = Platform::pipe();
+        launch.out = out.write.get();
+        expect_clean_run(launch);
+        out.write.reset();
+        return Platform::read_all(out.read.get());
+    }
+};
 
 // A descriptor or handle of the test's own, closed when it goes. Traits names its type
 // (Value), the value that owns nothing (none), and how to take one on (adopt, which

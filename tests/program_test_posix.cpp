@@ -114,40 +114,55 @@ class TemporaryFile {
     std::string path_;
 };
 
-// The child's standard streams, each a descriptor of the test's or -1 for closed.
-struct Streams {
-    int in = -1;
-    int out = -1;
-    int err = -1;
-};
-
-struct Outcome {
-    bool ended = false;
-    std::string status; // "exit status N" or "killed by signal N (name)"
-
-    friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Outcome& outcome)
+// Standard input unless a test gives another.
+int dev_null()
 {
-    return os << (outcome.ended ? outcome.status : "still running");
+    static const Fd null(::open("/dev/null", O_RDONLY));
+    return null.get();
 }
 
-// Starts the program with these streams, arguments and variables added to the
-// environment, and waits for it to end, for program_time_limit at most; a program still
-// running then is killed.
-Outcome run(const Streams& streams, const std::vector<std::string>& arguments = {},
-            std::vector<std::string> variables = {})
+// How the program is started: its standard streams, each a descriptor of the test's or
+// -1 for closed; its arguments; and variables added to its environment.
+struct Launch {
+    int in = dev_null();
+    int out = -1;
+    int err = -1;
+    std::vector<std::string> arguments;
+    std::vector<std::string> variables;
+};
+
+struct Posix {
+    using Launch = ::Launch;
+    static Outcome run(Launch launch);
+    static Pipe pipe()
+    {
+        return make_pipe();
+    }
+    static std::string read_all(int fd)
+    {
+        return ::read_all(fd);
+    }
+};
+
+// Starts the program and waits for it to end, for program_time_limit at most; a
+// program still running then is killed.
+Outcome Posix::run(Launch launch)
 {
     std::vector<std::string> words = program_command();
-    words.insert(words.end(), arguments.begin(), arguments.end());
+    words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<char*> argv(words.size() + 1, nullptr);
     std::transform(words.begin(), words.end(), argv.begin(),
                    [](std::string& word) { return word.data(); });
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        launch.variables.emplace_back(*variable);
+    }
+    std::vector<char*> envp(launch.variables.size() + 1, nullptr);
+    std::transform(launch.variables.begin(), launch.variables.end(), envp.begin(),
+                   [](std::string& variable) { return variable.data(); });
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const int child_streams[] = {streams.in, streams.out, streams.err};
+    const int child_streams[] = {launch.in, launch.out, launch.err};
     for (int target = 0; target < 3; ++target) {
         const int fd = child_streams[target];
         if (fd >= 0) {
@@ -167,13 +182,6 @@ Outcome run(const Streams& streams, const std::vector<std::string>& arguments = 
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        variables.emplace_back(*variable);
-    }
-    std::vector<char*> envp(variables.size() + 1, nullptr);
-    std::transform(variables.begin(), variables.end(), envp.begin(),
-                   [](std::string& variable) { return variable.data(); });
 
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
@@ -202,45 +210,22 @@ Outcome run(const Streams& streams, const std::vector<std::string>& arguments = 
     return {true, "exit status " + std::to_string(WEXITSTATUS(status))};
 }
 
-const Outcome clean_exit{true, "exit status 0"};
-
-// Standard input unless a test gives another.
-int dev_null()
-{
-    static const Fd null(::open("/dev/null", O_RDONLY));
-    return null.get();
-}
-
-// Runs the program with standard error to a pipe, and checks that it exits 0 and
-// writes nothing there.
-void expect_clean_run(int out, const std::vector<std::string>& arguments = {}, int in = dev_null(),
-                      const std::vector<std::string>& variables = {})
-{
-    Pipe err = make_pipe();
-    const Outcome outcome = run({in, out, err.write.get()}, arguments, variables);
-    err.write.reset();
-    EXPECT_EQ(outcome, clean_exit);
-    EXPECT_EQ(read_all(err.read.get()), "") << "on standard error";
-}
-
-// Runs the program with standard output to a pipe, and returns what it wrote there.
-std::string output_through_pipe(const std::vector<std::string>& arguments = {}, int in = dev_null())
-{
-    Pipe out = make_pipe();
-    expect_clean_run(out.write.get(), arguments, in);
-    out.write.reset();
-    return read_all(out.read.get());
-}
+const auto expect_clean_run = &Checks<Posix>::expect_clean_run;
+const auto output_through_pipe = &Checks<Posix>::output_through_pipe;
+using ::PrintTo;
 
 TEST(Output, ThroughAPipeIsExactlyTheReportLine)
 {
-    EXPECT_EQ(output_through_pipe(), report_line);
+    EXPECT_EQ(output_through_pipe({}), report_line);
 }
 
 TEST(Output, ToAFileIsExactlyTheReportLine)
 {
     const TemporaryFile file;
-    expect_clean_run(file.open(O_WRONLY | O_TRUNC).get());
+    const Fd out = file.open(O_WRONLY | O_TRUNC);
+    Launch launch;
+    launch.out = out.get();
+    expect_clean_run(launch);
     EXPECT_EQ(file.contents(), report_line);
 }
 
@@ -266,11 +251,6 @@ struct OneWriteCase {
     bool malloc_fails;
 };
 
-void PrintTo(const OneWriteCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class OneWrite : public testing::TestWithParam<OneWriteCase> {};
 
 TEST_P(OneWrite, TheLineIsOneDatagram)
@@ -285,8 +265,12 @@ TEST_P(OneWrite, TheLineIsOneDatagram)
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM, 0, fds), 0);
     const Fd reader(fds[0]);
     Fd writer(fds[1]);
-    expect_clean_run(writer.get(), {}, dev_null(),
-                     GetParam().malloc_fails ? failing_malloc() : std::vector<std::string>{});
+    Launch launch;
+    launch.out = writer.get();
+    if (GetParam().malloc_fails) {
+        launch.variables = failing_malloc();
+    }
+    expect_clean_run(launch);
     writer.reset();
     std::vector<std::string> datagrams;
     char buffer[4096];
@@ -304,20 +288,16 @@ INSTANTIATE_TEST_SUITE_P(Situation, OneWrite,
 
 struct ArgumentsCase {
     const char* name;
-    // cppcheck-suppress unusedStructMember ; read through GetParam()
     std::vector<std::string> arguments;
 };
-
-void PrintTo(const ArgumentsCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class Arguments : public testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(Arguments, AreIgnored)
 {
-    EXPECT_EQ(output_through_pipe(GetParam().arguments), report_line);
+    Launch launch;
+    launch.arguments = GetParam().arguments;
+    EXPECT_EQ(output_through_pipe(launch), report_line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -333,12 +313,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StandardInput, AnOpenPipeThatIsNeverWrittenIsNotRead)
 {
     const Pipe in = make_pipe(); // the write end stays open until the program has ended
-    EXPECT_EQ(output_through_pipe({}, in.read.get()), report_line);
+    Launch launch;
+    launch.in = in.read.get();
+    EXPECT_EQ(output_through_pipe(launch), report_line);
 }
 
 TEST(StandardInput, ClosedDoesNotMatter)
 {
-    EXPECT_EQ(output_through_pipe({}, -1), report_line);
+    Launch launch;
+    launch.in = -1;
+    EXPECT_EQ(output_through_pipe(launch), report_line);
 }
 
 // Standard output that cannot take the line: the write fails, and the program still
@@ -348,11 +332,6 @@ struct UnwritableCase {
     std::function<Fd()> open_stdout; // an empty Fd: standard output closed
     bool file_size_limit = false;
 };
-
-void PrintTo(const UnwritableCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class UnwritableOutput : public testing::TestWithParam<UnwritableCase> {};
 
@@ -368,7 +347,9 @@ TEST_P(UnwritableOutput, StillExitsZeroSilently)
         zero.rlim_cur = 0;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &zero), 0);
     }
-    expect_clean_run(out.get());
+    Launch launch;
+    launch.out = out.get();
+    expect_clean_run(launch);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
 }
 

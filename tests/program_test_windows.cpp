@@ -226,23 +226,6 @@ struct Launch {
     std::wstring command_line = command_line_of({});
 };
 
-struct Outcome {
-    bool ended = false;
-    DWORD exit_code = 0;
-
-    friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Outcome& outcome)
-{
-    if (!outcome.ended) {
-        return os << "still running";
-    }
-    return os << "exit status " << outcome.exit_code;
-}
-
-const Outcome clean_exit{true, 0};
-
 // The attribute list of an extended STARTUPINFO: the handles to inherit and the pseudo
 // console, where a launch gives them.
 class Attributes {
@@ -290,10 +273,28 @@ class Attributes {
     LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
 };
 
+struct Windows {
+    using Launch = ::Launch;
+    static Outcome run(Launch launch);
+    static Pipe pipe()
+    {
+        return make_pipe(false);
+    }
+    static std::string read_all(HANDLE handle)
+    {
+        return ::read_all(handle);
+    }
+};
+
 // Starts the program and waits for it to end, for program_time_limit at most; a
-// program still running then is terminated.
-Outcome run(Launch launch)
+// program still running then is terminated. Standard input is NUL unless launch gives
+// one.
+Outcome Windows::run(Launch launch)
 {
+    const Handle nul = open_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    if (!launch.in) {
+        launch.in = nul.get();
+    }
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup.StartupInfo;
     std::vector<HANDLE> inherited;
@@ -344,40 +345,19 @@ Outcome run(Launch launch)
         WaitForSingleObject(process.hProcess, INFINITE);
         return {};
     }
-    Outcome outcome{true, 0};
-    GetExitCodeProcess(process.hProcess, &outcome.exit_code);
-    return outcome;
+    DWORD exit_code = 0;
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    return {true, "exit status " + std::to_string(exit_code)};
 }
 
-// Runs the program with standard error to a pipe, standard input from NUL unless
-// launch gives one, and checks that it exits 0 and writes nothing to standard error.
-void expect_clean_run(Launch launch)
-{
-    const Handle nul = open_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    if (!launch.in) {
-        launch.in = nul.get();
-    }
-    Pipe err = make_pipe(false);
-    launch.err = err.write.get();
-    const Outcome outcome = run(launch);
-    err.write.reset();
-    EXPECT_EQ(outcome, clean_exit);
-    EXPECT_EQ(read_all(err.read.get()), "") << "on standard error";
-}
-
-// Runs the program with standard output to a pipe, and returns what it wrote there.
-std::string output_through_pipe(Launch launch = {})
-{
-    Pipe out = make_pipe(false);
-    launch.out = out.write.get();
-    expect_clean_run(launch);
-    out.write.reset();
-    return read_all(out.read.get());
-}
+const auto run = &Windows::run;
+const auto expect_clean_run = &Checks<Windows>::expect_clean_run;
+const auto output_through_pipe = &Checks<Windows>::output_through_pipe;
+using ::PrintTo;
 
 TEST(Output, ThroughAPipeIsExactlyTheReportLine)
 {
-    EXPECT_EQ(output_through_pipe(), report_line);
+    EXPECT_EQ(output_through_pipe({}), report_line);
 }
 
 TEST(Output, ThroughAPipeInheritedByHandleListIsExactlyTheReportLine)
@@ -562,11 +542,6 @@ struct UnwritableCase {
     StreamHandle (*open_stdout)(const TemporaryFile& file);
 };
 
-void PrintTo(const UnwritableCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class UnwritableOutput : public testing::TestWithParam<UnwritableCase> {};
 
 TEST_P(UnwritableOutput, StillExitsZeroSilently)
@@ -609,11 +584,6 @@ struct ConsoleCase {
     DWORD creation_flags;
 };
 
-void PrintTo(const ConsoleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class NoInheritedHandles : public testing::TestWithParam<ConsoleCase> {};
 
 TEST_P(NoInheritedHandles, StillExitsZero)
@@ -638,11 +608,6 @@ struct InputCase {
     const char* name;
     StreamHandle (*open_stdin)();
 };
-
-void PrintTo(const InputCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class StandardInput : public testing::TestWithParam<InputCase> {};
 
@@ -677,11 +642,6 @@ struct CommandLineCase {
     const char* name;
     std::wstring (*command_line)();
 };
-
-void PrintTo(const CommandLineCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class CommandLine : public testing::TestWithParam<CommandLineCase> {};
 
