@@ -10,32 +10,78 @@
 # shifts all of them alike. A program's time is the median of its rounds' medians, and
 # its ratio the median of its per-round ratios to /bin/true.
 #
-# usage: bench/startup.sh [--quick] [PROGRAM...]
-#   PROGRAM  defaults to the builds of the release, static-pie and gcc presets
-#   --quick  two short rounds, only to show that the script works
+# Every program is run from a fresh copy in a temporary folder, /bin/true and printf
+# too, so that all of them start with their file just written and in the page cache:
+# where a binary was last read from disk otherwise shifts its figure.
+#
 # Needs hyperfine, valgrind and GNU time (Debian packages hyperfine, valgrind, time).
 set -euo pipefail
 
+usage() {
+    cat <<'TEXT'
+usage: bench/startup.sh [--quick] [PROGRAM...]
+  PROGRAM  builds of product-report to measure; by default those of the release,
+           static-pie and gcc presets, which cmake --workflow --preset NAME builds
+  --quick  two short rounds, only to show that the script works
+  --help   this text
+TEXT
+}
+
 rounds=20 runs=250 warmup=20
-if [[ ${1:-} == --quick ]]; then
-    rounds=2 runs=10 warmup=2
+while [[ $# -gt 0 ]]; do
+    case $1 in
+        --quick) rounds=2 runs=10 warmup=2 ;;
+        --help)
+            usage
+            exit 0
+            ;;
+        --)
+            shift
+            break
+            ;;
+        -*)
+            echo "bench/startup.sh: unknown option $1" >&2
+            usage >&2
+            exit 2
+            ;;
+        *) break ;;
+    esac
     shift
-fi
+done
 if [[ $# -eq 0 ]]; then
     set -- build/release/product-report build/static-pie/product-report build/gcc/product-report
 fi
-
-# Each program is named by its path; argv is set to the command that a name stands for.
-names=("$@" /bin/true printf)
-arguments() {
-    case $1 in
-        printf) argv=(/usr/bin/printf '6 multiplied by 8 is 48\n') ;;
-        *) argv=("$1") ;;
-    esac
-}
+for program in "$@"; do
+    if [[ ! -x $program ]]; then
+        preset=${program#build/}
+        echo "bench/startup.sh: $program is not built; build it first," \
+            "for instance with cmake --workflow --preset ${preset%%/*}" >&2
+        exit 1
+    fi
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Each program is named by its path; argv is set to the command that a name stands for,
+# with the program's fresh copy.
+names=("$@" /bin/true printf)
+mkdir "$work/programs"
+for index in "${!names[@]}"; do
+    source=${names[$index]}
+    [[ $source == printf ]] && source=/usr/bin/printf
+    cp "$source" "$work/programs/$index"
+done
+arguments() {
+    local index
+    for index in "${!names[@]}"; do
+        [[ ${names[$index]} == "$1" ]] && break
+    done
+    case $1 in
+        printf) argv=("$work/programs/$index" '6 multiplied by 8 is 48\n') ;;
+        *) argv=("$work/programs/$index") ;;
+    esac
+}
 
 median() {
     sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'

@@ -82,18 +82,18 @@ if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     list(SORT files)
     list(JOIN files "\n" file_list)
     file(WRITE ${stage_parent}/zip-members "${file_list}\n")
-    # fakeroot is a shell script, which needs a few of the host's tools on PATH too.
+    # fakeroot is a shell script, which needs a few of the host's tools on PATH too;
+    # where they are missing it is left out.
     find_program(FAKEROOT_PROGRAM fakeroot)
+    set(fakeroot)
     if(FAKEROOT_PROGRAM)
         execute_process(COMMAND ${FAKEROOT_PROGRAM} ${CPACK_PRODUCT_REPORT_CMAKE} -E true
-            RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-        if(NOT status EQUAL 0)
-            set(FAKEROOT_PROGRAM)
+            RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE complaints)
+        if(status EQUAL 0 AND complaints STREQUAL "")
+            set(fakeroot ${FAKEROOT_PROGRAM})
         endif()
-    else()
-        set(FAKEROOT_PROGRAM)
     endif()
-    run(COMMAND ${FAKEROOT_PROGRAM} ${CPACK_PRODUCT_REPORT_CMAKE} -E tar cf ${package} --format=zip
+    run(COMMAND ${fakeroot} ${CPACK_PRODUCT_REPORT_CMAKE} -E tar cf ${package} --format=zip
                 --files-from=zip-members
         WORKING_DIRECTORY ${stage_parent})
     write_checksum(${package})

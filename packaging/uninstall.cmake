@@ -1,0 +1,18 @@
+# Removes what `cmake --install` put in place, as the build tree's install_manifest.txt
+# lists it, under DESTDIR when that is set as it was for the install: the manifest
+# holds the paths without it. Folders are left, as they may hold other files.
+#
+# cmake -DMANIFEST=<build tree>/install_manifest.txt -P uninstall.cmake
+if(NOT EXISTS ${MANIFEST})
+    message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is not there, so nothing was installed from this build tree")
+endif()
+file(STRINGS ${MANIFEST} files)
+foreach(file IN LISTS files)
+    set(path "$ENV{DESTDIR}${file}")
+    if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+        message(STATUS "Removing ${path}")
+        file(REMOVE "${path}")
+    else()
+        message(STATUS "Not there: ${path}")
+    endif()
+endforeach()

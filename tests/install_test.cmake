@@ -1,0 +1,41 @@
+# An install under DESTDIR and the uninstall target after it: every file the install
+# lists lands under DESTDIR, and the uninstall removes each of them there, also with
+# a space in the prefix. The build tree's own install_manifest.txt is left as it was.
+#
+# cmake -DBUILD=<build tree> -DOUTPUT=<folder> -P install_test.cmake
+set(destdir ${OUTPUT}/destdir)
+set(prefix "/opt/product report")
+set(manifest ${BUILD}/install_manifest.txt)
+file(REMOVE_RECURSE ${destdir} ${OUTPUT}/saved-manifest)
+if(EXISTS ${manifest})
+    file(COPY ${manifest} DESTINATION ${OUTPUT}/saved-manifest)
+endif()
+
+set(ENV{DESTDIR} ${destdir})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} OUTPUT_QUIET
+    COMMAND_ERROR_IS_FATAL ANY)
+file(STRINGS ${manifest} installed)
+file(GLOB_RECURSE found LIST_DIRECTORIES false ${destdir}/*)
+list(TRANSFORM installed PREPEND ${destdir})
+list(SORT installed)
+list(SORT found)
+set(failures)
+if(NOT installed OR NOT installed STREQUAL found)
+    list(APPEND failures "the install put ${found} under DESTDIR, its manifest lists ${installed}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target uninstall OUTPUT_QUIET
+    COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB_RECURSE left LIST_DIRECTORIES false ${destdir}/*)
+if(left)
+    list(APPEND failures "the uninstall left ${left}")
+endif()
+
+file(REMOVE ${manifest})
+if(EXISTS ${OUTPUT}/saved-manifest/install_manifest.txt)
+    file(COPY ${OUTPUT}/saved-manifest/install_manifest.txt DESTINATION ${BUILD})
+endif()
+if(failures)
+    message(FATAL_ERROR "${failures}")
+endif()
+list(LENGTH installed count)
+message(STATUS "installed ${count} files under DESTDIR, and the uninstall target removed them")
