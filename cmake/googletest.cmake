@@ -11,6 +11,8 @@
 # project_gtest_main, which stand for whichever it took: an installed package that
 # did not link still defines its GTest:: targets.
 set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built when no installed package fits")
+set(GOOGLETEST_URL https://github.com/google/googletest/archive/refs/tags/release-1.12.1.tar.gz
+    CACHE STRING "Where release 1.12.1 is downloaded from when nothing else fits (a mirror's copy has the same SHA-256)")
 # MSVC: GoogleTest takes the project's C runtime (CMAKE_MSVC_RUNTIME_LIBRARY, the static
 # one) instead of forcing the DLL one.
 set(gtest_force_shared_crt OFF CACHE BOOL "Use the shared C runtime in GoogleTest")
@@ -42,7 +44,7 @@ else()
     message(STATUS "GoogleTest: release 1.12.1, downloaded")
     include(FetchContent)
     FetchContent_Declare(googletest
-        URL https://github.com/google/googletest/archive/refs/tags/release-1.12.1.tar.gz
+        URL ${GOOGLETEST_URL}
         URL_HASH SHA256=81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2)
     FetchContent_GetProperties(googletest)
     if(NOT googletest_POPULATED)
