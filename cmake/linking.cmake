@@ -81,8 +81,10 @@ if(PRODUCT_REPORT_MSVC_ABI)
         LINKER:/SUBSYSTEM:CONSOLE,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR}.${subsystem_minor}
         LINKER:/DYNAMICBASE LINKER:/NXCOMPAT LINKER:/TSAWARE LINKER:/Brepro
         # The manifest, given as a source or a resource, has the execution level already.
-        LINKER:/MANIFESTUAC:NO
-        $<$<EQUAL:${CMAKE_SIZEOF_VOID_P},4>:LINKER:/SAFESEH>)
+        LINKER:/MANIFESTUAC:NO)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        target_link_options(project_linking INTERFACE LINKER:/SAFESEH)
+    endif()
     return()
 elseif(WIN32)
     target_link_options(project_linking INTERFACE
