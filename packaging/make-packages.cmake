@@ -1,10 +1,10 @@
 # Makes the packages from the install tree that cpack staged (run by cpack, which gives
 # it the CPACK_ variables of the build tree). The zip needs nothing beyond CMake, so
 # cpack makes it on any host; the .tar.gz packages need GNU tar and gzip, the .deb
-# Debian's dpkg-deb. Every package is reproducible: members
-# sorted by name, owned by root (0/0), with the time stamp SOURCE_DATE_EPOCH and
-# permissions that do not depend on the umask, so that the same source gives the same
-# bytes whoever builds it, as root or not, on whatever file system.
+# Debian's dpkg-deb. Every package is reproducible: members sorted by name, owned by
+# root (0/0), with the time stamp SOURCE_DATE_EPOCH and permissions that do not depend
+# on the umask, so that the same source gives the same bytes whoever builds it, as root
+# or not, on whatever file system.
 #  - the source release: product-report-<version>.tar.gz, with the time stamp recorded
 #    in it, for builds without .git;
 #  - for a build tree, CPACK_PRODUCT_REPORT_FORMATS of: tar.gz, deb, zip.

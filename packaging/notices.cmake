@@ -133,13 +133,12 @@ set(folders_mingw-w64 crt winpthreads libwinpthread mingw-w64 mingw-w64-crt)
 set(spdx_mingw-w64 "ZPL-2.1 AND MIT AND BSD-3-Clause AND ISC")
 set(text_at_mingw-w64 "the file COPYING.MinGW-w64-runtime.txt of its source,\n    https://sourceforge.net/p/mingw-w64/mingw-w64/ci/master/tree/COPYING.MinGW-w64-runtime/")
 
-set(msvc_toolset "${version_msvc}")
 set(version_msvc "${version_msvc} (_MSC_FULL_VER)")
 set(spdx_msvc LicenseRef-Microsoft-Visual-Studio)
 set(text_at_msvc "the licence terms of the Visual Studio that built the exe")
 
-# What a runtime's entry names as its source, and the statement files for NOTICES and
-# for deb/NOTICES.
+# Each runtime's entry in the list, with what it was linked from; and the statement
+# files that follow the list in NOTICES and in deb/NOTICES.
 set(full_statements)
 set(deb_statements)
 set(deb_licences)

@@ -291,8 +291,9 @@ struct Windows {
 // one.
 Outcome Windows::run(Launch launch)
 {
-    const Handle nul = open_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    Handle nul;
     if (!launch.in) {
+        nul = open_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
         launch.in = nul.get();
     }
     STARTUPINFOEXW startup{};
