@@ -40,9 +40,12 @@ endfunction()
 
 # A .tar.gz of the folder stage_parent/stage_name, the folder included.
 function(make_tarball package)
-    run(COMMAND tar --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner
+    if(NOT CPACK_PRODUCT_REPORT_GNU_TAR)
+        message(FATAL_ERROR "${package} needs GNU tar and gzip, which this host does not have")
+    endif()
+    run(COMMAND ${CPACK_PRODUCT_REPORT_TAR} --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner
                 --mtime=@${epoch} --mode=u=rwX,go=rX --directory ${stage_parent} ${stage_name}
-        COMMAND gzip -9n
+        COMMAND ${CPACK_PRODUCT_REPORT_GZIP} -9n
         OUTPUT_FILE ${package})
     write_checksum(${package})
 endfunction()

@@ -1,7 +1,7 @@
 # The packages that cpack makes in a build tree, checked as a distributor would check
 # them. Run as a script by the package tests, one STEP each:
-#   make          makes the packages and the source release into OUTPUT/first (the
-#                 fixture the other steps use)
+#   make          makes the packages and, where the host has GNU tar, the source
+#                 release into OUTPUT/first (the fixture the other steps use)
 #   contents      each package holds exactly what it should, the build tree's binary
 #                 byte for byte, and only the packages the build makes are there
 #   lintian       lintian reports nothing on the .deb (FAIL_ON: the tags that fail)
@@ -11,7 +11,8 @@
 #
 # cmake -DSTEP=<step> -DBUILD=<build tree> -DOUTPUT=<folder> -DNAME=<package stem>
 #       -DVERSION=<version> -DFORMATS=<tar.gz|deb|zip,...> -DPROGRAM=<built binary>
-#       [-DEMULATOR=<command|...>] [-DFAIL_ON=<tags>] -P package_test.cmake
+#       -DSOURCE_RELEASE=<ON where the host can make it> [-DEMULATOR=<command|...>]
+#       [-DFAIL_ON=<tags>] -P package_test.cmake
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" FORMATS "${FORMATS}")
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
@@ -34,7 +35,11 @@ endfunction()
 # Makes the packages into folder; extra arguments go before cpack (an env command).
 function(make_packages folder)
     file(REMOVE_RECURSE ${folder})
-    foreach(config IN ITEMS CPackConfig CPackSourceConfig)
+    set(configs CPackConfig)
+    if(SOURCE_RELEASE)
+        list(APPEND configs CPackSourceConfig)
+    endif()
+    foreach(config IN LISTS configs)
         run(COMMAND ${ARGN} ${CMAKE_CPACK_COMMAND} --config ${BUILD}/${config}.cmake -B ${folder}
             WORKING_DIRECTORY ${BUILD} OUTPUT_QUIET)
     endforeach()
@@ -76,7 +81,10 @@ if(STEP STREQUAL "make")
     return()
 endif()
 
-set(packages ${NAME}-${VERSION}.tar.gz)
+set(packages)
+if(SOURCE_RELEASE)
+    list(APPEND packages ${NAME}-${VERSION}.tar.gz)
+endif()
 foreach(format IN LISTS FORMATS)
     if(format STREQUAL "deb")
         list(APPEND packages ${DEB})
