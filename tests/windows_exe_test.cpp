@@ -40,6 +40,22 @@ constexpr std::uint16_t terminal_server_aware = 0x8000;
 constexpr std::uint32_t rt_version = 16;
 constexpr std::uint32_t rt_manifest = 24;
 
+// The little-endian number at offset in data; a read past its end throws, so a damaged
+// image fails the test instead of crashing it.
+std::uint16_t le16(const std::string& data, std::size_t offset)
+{
+    if (offset > data.size() || data.size() - offset < 2) {
+        throw std::runtime_error("the data ends before byte " + std::to_string(offset + 2));
+    }
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(data[offset]) |
+                                      static_cast<unsigned char>(data[offset + 1]) << 8);
+}
+
+std::uint32_t le32(const std::string& data, std::size_t offset)
+{
+    return std::uint32_t{le16(data, offset)} | std::uint32_t{le16(data, offset + 2)} << 16;
+}
+
 // A PE image in memory, read through its headers; every read is checked against the
 // file's size, so a damaged image fails the test instead of crashing it.
 class Image {
@@ -70,13 +86,11 @@ class Image {
 
     [[nodiscard]] std::uint16_t u16(std::uint32_t offset) const
     {
-        check(offset, 2);
-        return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes_[offset]) |
-                                          static_cast<unsigned char>(bytes_[offset + 1]) << 8);
+        return le16(bytes_, offset);
     }
     [[nodiscard]] std::uint32_t u32(std::uint32_t offset) const
     {
-        return static_cast<std::uint32_t>(u16(offset) | std::uint32_t{u16(offset + 2)} << 16);
+        return le32(bytes_, offset);
     }
     [[nodiscard]] std::string bytes(std::uint32_t offset, std::uint32_t size) const
     {
@@ -194,27 +208,18 @@ std::string resource(const Image& image, std::uint32_t type)
     return {};
 }
 
-std::uint16_t u16_at(const std::string& data, std::size_t offset)
-{
-    if (offset + 2 > data.size()) {
-        throw std::runtime_error("the version resource ends early");
-    }
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(data[offset]) |
-                                      static_cast<unsigned char>(data[offset + 1]) << 8);
-}
-
 // UTF-16 from data, up to a null or end, as UTF-8.
 std::string utf8_of_utf16(const std::string& data, std::size_t offset, std::size_t end)
 {
     std::string text;
     for (; offset + 2 <= end; offset += 2) {
-        std::uint32_t c = u16_at(data, offset);
+        std::uint32_t c = le16(data, offset);
         if (c == 0) {
             break;
         }
         if (c >= 0xd800 && c < 0xdc00 && offset + 4 <= end) {
             offset += 2;
-            c = 0x10000 + ((c - 0xd800) << 10) + (u16_at(data, offset) - 0xdc00U);
+            c = 0x10000 + ((c - 0xd800) << 10) + (le16(data, offset) - 0xdc00U);
         }
         if (c < 0x80) {
             text.push_back(static_cast<char>(c));
@@ -251,21 +256,17 @@ enum class Block { root, child_of_root, string_table, string };
 // value and its children, each aligned to 4 bytes.
 void read_block(const std::string& data, std::size_t offset, Block block, VersionInfo& info)
 {
-    const std::size_t end = offset + u16_at(data, offset);
-    const std::size_t value_length = u16_at(data, offset + 2);
+    const std::size_t end = offset + le16(data, offset);
+    const std::size_t value_length = le16(data, offset + 2);
     const std::string key = utf8_of_utf16(data, offset + 6, end);
     const auto align = [](std::size_t n) { return (n + 3) & ~std::size_t{3}; };
     const std::size_t value = align(offset + 6 + 2 * (key.size() + 1));
     if (block == Block::root && value_length >= 52 && value + 52 <= data.size()) {
-        const auto u32 = [&](std::size_t at) {
-            return std::uint32_t{u16_at(data, value + at)} |
-                   std::uint32_t{u16_at(data, value + at + 2)} << 16;
-        };
-        info.signature = u32(0);
-        info.file_version[0] = u32(8);
-        info.file_version[1] = u32(12);
-        info.product_version[0] = u32(16);
-        info.product_version[1] = u32(20);
+        info.signature = le32(data, value);
+        info.file_version[0] = le32(data, value + 8);
+        info.file_version[1] = le32(data, value + 12);
+        info.product_version[0] = le32(data, value + 16);
+        info.product_version[1] = le32(data, value + 20);
     }
     if (block == Block::string) {
         info.strings[key] = utf8_of_utf16(data, value, std::min(end, value + 2 * value_length));
@@ -280,9 +281,9 @@ void read_block(const std::string& data, std::size_t offset, Block block, Versio
     } else if (block == Block::string_table) {
         children = Block::string;
     }
-    const bool text = u16_at(data, offset + 4) == 1;
+    const bool text = le16(data, offset + 4) == 1;
     for (std::size_t child = align(value + (text ? 2 : 1) * value_length); child + 6 <= end;) {
-        const std::size_t length = u16_at(data, child);
+        const std::size_t length = le16(data, child);
         if (length == 0) {
             break;
         }
