@@ -9,12 +9,12 @@
 #  - shared: every runtime shared, as a distribution's own archive builds it.
 #  - static-pie: the C library linked in too, for whoever asks for it. glibc is under
 #    the LGPL, so whoever passes such a binary on owes its recipients glibc's source and
-#    the means to relink; see the README.
+#    the means to relink; see doc/linking.md.
 # Windows: every runtime linked in, so that the exe needs no DLL beyond the system's
 # own: with MinGW-w64 the C++, GCC and thread runtimes (the C library is the system's
 # msvcrt.dll), with MSVC's ABI its static C and C++ runtime (MultiThreaded, which
 # GoogleTest takes too). The header, the manifest and the zip's README.txt name the
-# oldest Windows that the toolchain's runtime supports (PRODUCT_REPORT_WINDOWS_FLOOR).
+# oldest Windows that the toolchain's runtime supports (windows-versions.cmake).
 # Terminal-server aware; with MSVC's ABI SafeSEH, with MinGW-w64, whose 32-bit code has
 # no SEH handlers, NO_SEH. No link time stamp, so that builds are reproducible.
 set(PRODUCT_REPORT_LINKING static-runtime CACHE STRING
@@ -30,35 +30,7 @@ add_library(project_linking INTERFACE)
 set(PRODUCT_REPORT_GLIBC_FLOOR 2.35)
 
 if(WIN32)
-    # The oldest Windows, as a version (major.minor) and a name. MSVC's runtime from
-    # Visual Studio 2022 (toolset v143, compiler 19.3x and 19.4x) supports Windows 7 and
-    # later, from Visual Studio 2026 (19.50 on) Windows 10 and later; MinGW-w64's
-    # msvcrt.dll is there from Windows Vista on, the Universal C Runtime from Windows 7
-    # on (with its update before Windows 10).
-    if(PRODUCT_REPORT_MSVC_ABI)
-        if(MSVC_VERSION GREATER_EQUAL 1950 OR CMAKE_CXX_SIMULATE_VERSION VERSION_GREATER_EQUAL 19.50)
-            set(PRODUCT_REPORT_WINDOWS_FLOOR 10.0)
-        else()
-            set(PRODUCT_REPORT_WINDOWS_FLOOR 6.1)
-        endif()
-    else()
-        include(CheckCXXSymbolExists)
-        check_cxx_symbol_exists(_UCRT cstdlib PRODUCT_REPORT_MINGW_UCRT)
-        if(PRODUCT_REPORT_MINGW_UCRT)
-            set(PRODUCT_REPORT_WINDOWS_FLOOR 6.1)
-        else()
-            set(PRODUCT_REPORT_WINDOWS_FLOOR 6.0)
-        endif()
-    endif()
-    set(names_6.0 "Windows Vista")
-    set(names_6.1 "Windows 7")
-    set(names_10.0 "Windows 10")
-    set(PRODUCT_REPORT_WINDOWS_FLOOR_NAME "${names_${PRODUCT_REPORT_WINDOWS_FLOOR}}")
-    string(REPLACE "." ";" floor ${PRODUCT_REPORT_WINDOWS_FLOOR})
-    list(GET floor 0 PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR)
-    list(GET floor 1 PRODUCT_REPORT_WINDOWS_FLOOR_MINOR)
-    message(STATUS "product-report.exe runs on ${PRODUCT_REPORT_WINDOWS_FLOOR_NAME} "
-        "(${PRODUCT_REPORT_WINDOWS_FLOOR}) and later")
+    include(${CMAKE_CURRENT_LIST_DIR}/windows-versions.cmake)
 endif()
 
 if(PRODUCT_REPORT_MSVC_ABI)
@@ -72,13 +44,15 @@ if(PRODUCT_REPORT_MSVC_ABI)
     set(CMAKE_POLICY_DEFAULT_CMP0091 NEW)
     set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
     # Given through LINKER:, they reach link.exe or lld-link from cl, clang-cl or clang++.
-    # link.exe writes the minor version with two digits: 6.01 is Windows 7.
+    # link.exe writes the minor version with two digits: 6.01 is Windows 7. LINKER:
+    # splits its arguments at commas, LINKER:SHELL: at spaces, which keeps the option
+    # with its version whole.
     set(subsystem_minor ${PRODUCT_REPORT_WINDOWS_FLOOR_MINOR})
     if(subsystem_minor LESS 10)
         set(subsystem_minor 0${subsystem_minor})
     endif()
     target_link_options(project_linking INTERFACE
-        LINKER:/SUBSYSTEM:CONSOLE,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR}.${subsystem_minor}
+        "LINKER:SHELL:/SUBSYSTEM:CONSOLE,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR}.${subsystem_minor}"
         LINKER:/DYNAMICBASE LINKER:/NXCOMPAT LINKER:/TSAWARE LINKER:/Brepro
         # The manifest, given as a source or a resource, has the execution level already.
         LINKER:/MANIFESTUAC:NO)
@@ -122,7 +96,7 @@ elseif(PRODUCT_REPORT_LINKING STREQUAL "static-pie")
     string(CONCAT linking "a static PIE, the C library included. glibc's own start-up then reads "
         "tunables such as MALLOC_TOP_PAD_ that can crash it before main, and glibc is under "
         "the LGPL: whoever passes this binary on must also give glibc's source and the means "
-        "to relink it (README, \"How the Linux program is linked\")")
+        "to relink it (doc/linking.md, \"Known limits\")")
 else()
     message(FATAL_ERROR "PRODUCT_REPORT_LINKING must be static-runtime, shared or static-pie, not '${PRODUCT_REPORT_LINKING}'")
 endif()
