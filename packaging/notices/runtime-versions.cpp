@@ -1,7 +1,13 @@
 // Compiled, never run, by notices.cmake: the object holds the versions of the runtimes
 // as this compiler and its headers state them, in one string that CMake reads back.
+// A compiler without its libraries' headers (clang-cl on a host without MSVC's) still
+// states its own version.
+#if __has_include(<cstdlib>)
 #include <cstdlib> // the C library's and MinGW-w64's version macros
+#endif
+#if __has_include(<version>)
 #include <version> // the C++ library's
+#endif
 
 #define PRODUCT_REPORT_TEXT(x) #x
 #define PRODUCT_REPORT_STRING(x) PRODUCT_REPORT_TEXT(x)
