@@ -1,18 +1,8 @@
 // The program's behaviour on Windows: it is started with CreateProcessW, its standard
 // handles given in STARTUPINFO, in each state that a handle, a console and a command
 // line can be in when another program, a service or a scheduler starts it.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
-#include <algorithm>
 #include <condition_variable>
-#include <cstddef>
 #include <mutex>
-#include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -22,260 +12,16 @@
 #include <gtest/gtest.h>
 
 #include "program_test.h"
+#include "windows_process.h"
 
 namespace {
 
-[[noreturn]] void fail_system(const std::string& what)
-{
-    throw std::runtime_error(what + ": error " + std::to_string(GetLastError()));
-}
-
-bool is_handle(HANDLE handle)
-{
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
-}
-
-struct HandleTraits {
-    using Value = HANDLE;
-    static constexpr HANDLE none = nullptr;
-    static HANDLE adopt(HANDLE handle)
-    {
-        if (!is_handle(handle)) {
-            fail_system("cannot open a handle");
-        }
-        return handle;
-    }
-    static void close(HANDLE handle)
-    {
-        CloseHandle(handle);
-    }
-};
-using Handle = Owned<HandleTraits>;
-
-// Handles that a child started with bInheritHandles may inherit.
-SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-
-struct Pipe {
-    Handle read;
-    Handle write;
-};
-
-// A pipe whose child end, read or write, is inheritable and whose other end is not.
-Pipe make_pipe(bool child_reads)
-{
-    HANDLE read = nullptr;
-    HANDLE write = nullptr;
-    if (CreatePipe(&read, &write, &inheritable, 0) == 0) {
-        fail_system("CreatePipe");
-    }
-    Pipe pipe{Handle(read), Handle(write)};
-    SetHandleInformation(child_reads ? write : read, HANDLE_FLAG_INHERIT, 0);
-    return pipe;
-}
-
-std::string read_all(HANDLE handle)
-{
-    std::string text;
-    char buffer[4096];
-    DWORD n = 0;
-    while (ReadFile(handle, buffer, sizeof buffer, &n, nullptr) != 0 && n > 0) {
-        text.append(buffer, n);
-    }
-    return text;
-}
-
-Handle open_file(const std::wstring& path, DWORD access, DWORD disposition)
-{
-    return Handle(CreateFileW(path.c_str(), access,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
-                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-// A file in the temporary folder, removed at the end.
-class TemporaryFile {
-  public:
-    TemporaryFile()
-    {
-        wchar_t folder[MAX_PATH + 1];
-        wchar_t path[MAX_PATH + 1];
-        if (GetTempPathW(MAX_PATH + 1, folder) == 0 ||
-            GetTempFileNameW(folder, L"prt", 0, path) == 0) {
-            fail_system("cannot make a temporary file");
-        }
-        path_ = path;
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    TemporaryFile(TemporaryFile&&) = delete;
-    TemporaryFile& operator=(TemporaryFile&&) = delete;
-    ~TemporaryFile()
-    {
-        DeleteFileW(path_.c_str());
-    }
-
-    [[nodiscard]] Handle open(DWORD access) const
-    {
-        return open_file(path_, access, access == GENERIC_READ ? OPEN_EXISTING : CREATE_ALWAYS);
-    }
-    [[nodiscard]] std::string contents() const
-    {
-        return read_all(open(GENERIC_READ).get());
-    }
-
-  private:
-    std::wstring path_;
-};
-
-std::wstring widen(const std::string& text)
-{
-    std::wstring wide(text.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           wide.data(), static_cast<int>(wide.size()));
-    wide.resize(static_cast<std::size_t>(length));
-    return wide;
-}
-
-// Quotes an argument so that the C runtime's command-line parsing gives it back as it
-// is: backslashes are literal except before a double quote.
-std::wstring quote(const std::wstring& argument)
-{
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        return argument;
-    }
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted.push_back(c);
-    }
-    quoted.append(2 * backslashes, L'\\');
-    quoted.push_back(L'"');
-    return quoted;
-}
-
-std::wstring program_path()
-{
-    return widen(program_command().back());
-}
-
-// The command line for these arguments, the program's path first.
-std::wstring command_line_of(const std::vector<std::wstring>& arguments)
-{
-    std::wstring line = quote(program_path());
-    for (const std::wstring& argument : arguments) {
-        line += L' ';
-        line += quote(argument);
-    }
-    return line;
-}
-
-// Wine maps some states of a handle its own way, and lacks some of Windows' consoles.
-bool under_wine()
-{
-    static const bool wine =
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
-}
-
-// A pseudo console (ConPTY), from Windows 10 1809 on; looked up at run time, so that the
-// test runs, and says why it skips, on a system without it.
-using PseudoConsole = void*;
-using CreatePseudoConsoleFunction = HRESULT(WINAPI*)(COORD, HANDLE, HANDLE, DWORD, PseudoConsole*);
-using ClosePseudoConsoleFunction = void(WINAPI*)(PseudoConsole);
-constexpr DWORD_PTR pseudo_console_attribute = 0x00020016; // PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE
-
-template <typename Function> Function kernel32_function(const char* name)
-{
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): GetProcAddress's way
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
-}
-
-// A handle value that is no handle of this process: a handle's value, closed. The
-// next handle opened would take the value again, so it is made just before the start.
-HANDLE closed_handle_value()
-{
-    const HANDLE value = Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr)).get();
-    DWORD flags = 0;
-    if (GetHandleInformation(value, &flags) != 0) {
-        throw std::runtime_error("the closed handle value is open again");
-    }
-    return value;
-}
-
-struct Launch {
-    // Given in STARTUPINFO when use_std_handles is set: handles, NULL or any other value.
-    // Standard input is NUL unless given; in_closed and out_closed give a closed value.
-    bool use_std_handles = true;
-    std::optional<HANDLE> in;
-    HANDLE out = nullptr;
-    HANDLE err = nullptr;
-    bool in_closed = false;
-    bool out_closed = false;
-    BOOL inherit_handles = TRUE;
-    // Passes the standard handles through PROC_THREAD_ATTRIBUTE_HANDLE_LIST, so that the
-    // program inherits those and no others.
-    bool handle_list = false;
-    PseudoConsole pseudo_console = nullptr;
-    DWORD creation_flags = 0;
-    std::wstring command_line = command_line_of({});
-};
-
-// The attribute list of an extended STARTUPINFO: the handles to inherit and the pseudo
-// console, where a launch gives them.
-class Attributes {
-  public:
-    Attributes(std::vector<HANDLE> handles, PseudoConsole pseudo_console)
-        : handles_(std::move(handles))
-    {
-        const DWORD count = (handles_.empty() ? 0U : 1U) + (pseudo_console != nullptr ? 1U : 0U);
-        SIZE_T size = 0;
-        InitializeProcThreadAttributeList(nullptr, count, 0, &size);
-        storage_.resize(size / sizeof(std::max_align_t) + 1);
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): an opaque buffer
-        list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
-        if (InitializeProcThreadAttributeList(list_, count, 0, &size) == 0) {
-            fail_system("InitializeProcThreadAttributeList");
-        }
-        if (!handles_.empty() &&
-            UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
-                                      handles_.size() * sizeof(HANDLE), nullptr, nullptr) == 0) {
-            fail_system("PROC_THREAD_ATTRIBUTE_HANDLE_LIST");
-        }
-        if (pseudo_console != nullptr &&
-            UpdateProcThreadAttribute(list_, 0, pseudo_console_attribute, pseudo_console,
-                                      sizeof pseudo_console, nullptr, nullptr) == 0) {
-            fail_system("PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE");
-        }
-    }
-    Attributes(const Attributes&) = delete;
-    Attributes& operator=(const Attributes&) = delete;
-    Attributes(Attributes&&) = delete;
-    Attributes& operator=(Attributes&&) = delete;
-    ~Attributes()
-    {
-        DeleteProcThreadAttributeList(list_);
-    }
-
-    [[nodiscard]] LPPROC_THREAD_ATTRIBUTE_LIST get() const
-    {
-        return list_;
-    }
-
-  private:
-    std::vector<HANDLE> handles_;
-    std::vector<std::max_align_t> storage_;
-    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
-};
-
 struct Windows {
     using Launch = ::Launch;
-    static Outcome run(Launch launch);
+    static Outcome run(const Launch& launch)
+    {
+        return ::run(launch);
+    }
     static Pipe pipe()
     {
         return make_pipe(false);
@@ -286,72 +32,6 @@ struct Windows {
     }
 };
 
-// Starts the program and waits for it to end, for program_time_limit at most; a
-// program still running then is terminated. Standard input is NUL unless launch gives
-// one.
-Outcome Windows::run(Launch launch)
-{
-    Handle nul;
-    if (!launch.in) {
-        nul = open_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
-        launch.in = nul.get();
-    }
-    STARTUPINFOEXW startup{};
-    startup.StartupInfo.cb = sizeof startup.StartupInfo;
-    std::vector<HANDLE> inherited;
-    if (launch.use_std_handles) {
-        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-        startup.StartupInfo.hStdInput = launch.in.value_or(nullptr);
-        startup.StartupInfo.hStdOutput = launch.out;
-        startup.StartupInfo.hStdError = launch.err;
-        if (launch.handle_list) {
-            for (const HANDLE handle : {launch.in.value_or(nullptr), launch.out, launch.err}) {
-                if (is_handle(handle) &&
-                    std::find(inherited.begin(), inherited.end(), handle) == inherited.end()) {
-                    inherited.push_back(handle);
-                }
-            }
-        }
-    }
-    std::optional<Attributes> attributes;
-    DWORD flags = launch.creation_flags;
-    if (!inherited.empty() || launch.pseudo_console != nullptr) {
-        attributes.emplace(inherited, launch.pseudo_console);
-        startup.StartupInfo.cb = sizeof startup;
-        startup.lpAttributeList = attributes->get();
-        flags |= EXTENDED_STARTUPINFO_PRESENT;
-    }
-    std::vector<wchar_t> command_line(launch.command_line.begin(), launch.command_line.end());
-    command_line.push_back(L'\0');
-    const std::wstring application = program_path();
-    // Last, so that no handle opened on the way takes the closed value again.
-    if (launch.in_closed) {
-        startup.StartupInfo.hStdInput = closed_handle_value();
-    }
-    if (launch.out_closed) {
-        startup.StartupInfo.hStdOutput = closed_handle_value();
-    }
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr,
-                       launch.inherit_handles, flags, nullptr, nullptr, &startup.StartupInfo,
-                       &process) == 0) {
-        fail_system("cannot start " + program_command().back());
-    }
-    const Handle process_handle(process.hProcess);
-    const Handle thread_handle(process.hThread);
-
-    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(program_time_limit);
-    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        return {};
-    }
-    DWORD exit_code = 0;
-    GetExitCodeProcess(process.hProcess, &exit_code);
-    return {true, "exit status " + std::to_string(exit_code)};
-}
-
-const auto run = &Windows::run;
 const auto expect_clean_run = &Checks<Windows>::expect_clean_run;
 const auto output_through_pipe = &Checks<Windows>::output_through_pipe;
 using ::PrintTo;
@@ -406,28 +86,29 @@ TEST(Output, ThroughAMessageModePipeIsOneMessage)
 
 // A console for the test to make screen buffers in. The test's own standard handles
 // stay as they are, which AllocConsole would otherwise point at the new console.
-bool have_console()
+// Returns 0 when the test has one, else AllocConsole's error.
+DWORD console_error()
 {
     if (GetConsoleWindow() != nullptr) {
-        return true;
+        return 0;
     }
     const HANDLE saved[] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
                             GetStdHandle(STD_ERROR_HANDLE)};
-    const bool allocated = AllocConsole() != 0;
+    const DWORD error = AllocConsole() != 0 ? 0 : GetLastError();
     SetStdHandle(STD_INPUT_HANDLE, saved[0]);
     SetStdHandle(STD_OUTPUT_HANDLE, saved[1]);
     SetStdHandle(STD_ERROR_HANDLE, saved[2]);
-    return allocated || GetLastError() == ERROR_ACCESS_DENIED; // attached to one already
+    return error == ERROR_ACCESS_DENIED ? 0 : error; // attached to one already
 }
 
 TEST(Output, ToAConsoleScreenBufferShowsTheLine)
 {
-    if (!have_console()) {
-        GTEST_SKIP() << "this host gives the test no console: error " << GetLastError();
+    if (const DWORD error = console_error()) {
+        GTEST_SKIP() << "this host gives the test no console: error " << error;
     }
     const HANDLE raw =
         CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  &inheritable, CONSOLE_TEXTMODE_BUFFER, nullptr);
+                                  inheritable(), CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (!is_handle(raw)) {
         GTEST_SKIP() << "this host makes no console screen buffer: error " << GetLastError();
     }
@@ -449,8 +130,7 @@ TEST(Output, ToAConsoleScreenBufferShowsTheLine)
 // own control sequences.
 TEST(Output, ToAPseudoConsoleShowsTheLine)
 {
-    const auto create = kernel32_function<CreatePseudoConsoleFunction>("CreatePseudoConsole");
-    const auto close = kernel32_function<ClosePseudoConsoleFunction>("ClosePseudoConsole");
+    const auto [create, close] = pseudo_console_api();
     if (create == nullptr || close == nullptr) {
         GTEST_SKIP() << "this host has no pseudo consoles (Windows has them from 10 1809 on)";
     }
@@ -507,32 +187,22 @@ TEST(Output, ToAPseudoConsoleShowsTheLine)
     EXPECT_TRUE(found) << "the pseudo console showed: " << shown;
 }
 
-// A handle value for a standard stream, with the handles that must stay open while the
-// program runs; or, with closed set, a closed value, made just before the start.
-struct StreamHandle {
-    HANDLE value = nullptr;
+// A standard stream's state for a case, with the handles that must stay open while the
+// program runs.
+struct Stream {
+    StandardStream state = nullptr;
     std::vector<Handle> owners;
-    bool closed = false;
 };
 
-StreamHandle value_only(HANDLE value)
+Stream value_only(StandardStream state)
 {
-    StreamHandle stream;
-    stream.value = value;
-    return stream;
+    return {state, {}};
 }
 
-StreamHandle owned(Handle handle)
+Stream owned(Handle handle)
 {
-    StreamHandle stream = value_only(handle.get());
+    Stream stream = value_only(handle.get());
     stream.owners.push_back(std::move(handle));
-    return stream;
-}
-
-StreamHandle closed_value()
-{
-    StreamHandle stream;
-    stream.closed = true;
     return stream;
 }
 
@@ -540,7 +210,7 @@ StreamHandle closed_value()
 // exits 0 without a word on standard error.
 struct UnwritableCase {
     const char* name;
-    StreamHandle (*open_stdout)(const TemporaryFile& file);
+    Stream (*open_stdout)(const TemporaryFile& file);
 };
 
 class UnwritableOutput : public testing::TestWithParam<UnwritableCase> {};
@@ -548,10 +218,9 @@ class UnwritableOutput : public testing::TestWithParam<UnwritableCase> {};
 TEST_P(UnwritableOutput, StillExitsZeroSilently)
 {
     const TemporaryFile file;
-    const StreamHandle out = GetParam().open_stdout(file);
+    const Stream out = GetParam().open_stdout(file);
     Launch launch;
-    launch.out = out.value;
-    launch.out_closed = out.closed;
+    launch.out = out.state;
     expect_clean_run(launch);
 }
 
@@ -573,9 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const TemporaryFile& file) { return owned(file.open(GENERIC_READ)); }},
         UnwritableCase{"NotAFile",
                        [](const TemporaryFile&) {
-                           return owned(Handle(CreateEventW(&inheritable, TRUE, FALSE, nullptr)));
+                           return owned(Handle(CreateEventW(inheritable(), TRUE, FALSE, nullptr)));
                        }},
-        UnwritableCase{"ClosedHandleValue", [](const TemporaryFile&) { return closed_value(); }}),
+        UnwritableCase{"ClosedHandleValue",
+                       [](const TemporaryFile&) { return value_only(StandardStream::closed()); }}),
     case_name<UnwritableCase>);
 
 // No standard handles at all, as when a program with no console of its own starts it:
@@ -607,17 +277,16 @@ INSTANTIATE_TEST_SUITE_P(Situation, NoInheritedHandles,
 // reach the program as a null handle, as for standard output.
 struct InputCase {
     const char* name;
-    StreamHandle (*open_stdin)();
+    Stream (*open_stdin)();
 };
 
 class StandardInput : public testing::TestWithParam<InputCase> {};
 
 TEST_P(StandardInput, IsNotRead)
 {
-    const StreamHandle in = GetParam().open_stdin();
+    const Stream in = GetParam().open_stdin();
     Launch launch;
-    launch.in = in.value;
-    launch.in_closed = in.closed;
+    launch.in = in.state;
     EXPECT_EQ(output_through_pipe(launch), report_line);
 }
 
@@ -628,14 +297,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       // The write end stays open until the program has ended.
                       Pipe pipe = make_pipe(true);
-                      StreamHandle in = owned(std::move(pipe.read));
+                      Stream in = owned(std::move(pipe.read));
                       in.owners.push_back(std::move(pipe.write));
                       return in;
                   }},
         InputCase{"Nul", [] { return owned(open_file(L"NUL", GENERIC_READ, OPEN_EXISTING)); }},
         InputCase{"Null", [] { return value_only(nullptr); }},
         InputCase{"InvalidHandleValue", [] { return value_only(INVALID_HANDLE_VALUE); }},
-        InputCase{"ClosedHandleValue", closed_value}),
+        InputCase{"ClosedHandleValue", [] { return value_only(StandardStream::closed()); }}),
     case_name<InputCase>);
 
 // The command line is ignored, whatever it holds.
@@ -653,10 +322,7 @@ TEST_P(CommandLine, IsIgnored)
     EXPECT_EQ(output_through_pipe(launch), report_line);
 }
 
-// The longest command line that CreateProcessW takes: 32,767 characters with its
-// terminating null.
-constexpr std::size_t longest_command_line = 32'766;
-
+// The program's own path fills the first characters of each.
 INSTANTIATE_TEST_SUITE_P(
     Situation, CommandLine,
     testing::Values(
@@ -675,15 +341,29 @@ INSTANTIATE_TEST_SUITE_P(
             [] {
                 return command_line_of({L"\u00e9t\u00e9", L"\u65e5\u672c", L"\U0001F600"});
             }},
-        CommandLineCase{
-            "ManyArguments",
-            [] { return command_line_of(std::vector<std::wstring>(5000, L"argument")); }},
+        // As many one-character arguments as the longest command line holds.
+        CommandLineCase{"ManyArguments",
+                        [] {
+                            const std::size_t room =
+                                longest_command_line - command_line_of({}).size();
+                            return command_line_of(std::vector<std::wstring>(room / 2, L"x"));
+                        }},
         CommandLineCase{"NearTheLengthLimit",
                         [] {
-                            std::wstring line = quote(program_path()) + L' ';
+                            std::wstring line = command_line_of({}) + L' ';
                             line.append(longest_command_line - line.size(), L'x');
                             return line;
                         }}),
     case_name<CommandLineCase>);
+
+// One character more than Windows takes fails the case here too, also where the host
+// (Wine) would start the program with the line cut short.
+TEST(CommandLineLimit, IsHeldByTheDriver)
+{
+    Launch launch;
+    launch.command_line = command_line_of({}) + L' ';
+    launch.command_line.append(longest_command_line + 1 - launch.command_line.size(), L'x');
+    EXPECT_THROW(run(launch), std::length_error);
+}
 
 } // namespace

@@ -1,22 +1,31 @@
-// What a Windows build of the program says about itself in its PE image, read from the
-// file with portable code, so that the test runs wherever the exe runs: a 32-bit x86
-// console program for the oldest Windows its runtime supports, that imports only DLLs
-// every Windows has, with ASLR and DEP on and terminal-server aware, and that carries
-// the version resource that Properties > Details shows and the application manifest
-// that Windows reads at start.
+// What a Windows build of the program says about itself: a 32-bit x86 console program
+// for the oldest Windows its runtime supports, that imports only DLLs every Windows has,
+// with ASLR and DEP on and terminal-server aware, and that carries the version resource
+// that Properties > Details shows and the application manifest that Windows reads at
+// start. The headers are read from the file through <winnt.h>'s structures, the version
+// resource through the version API and the manifest through the resource API, as
+// Windows itself reads them.
 //
 // usage: windows_exe_test [GOOGLETEST OPTION...] PROGRAM.exe UTF8_FIXTURE.exe
 //   UTF8_FIXTURE  the program built once more with a maintainer whose name is not ASCII
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,37 +36,28 @@ namespace {
 
 std::vector<std::string> exe_paths; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
-// IMAGE_FILE_HEADER.Machine, IMAGE_OPTIONAL_HEADER.Subsystem and DllCharacteristics.
-constexpr std::uint16_t machine_i386 = 0x14c;
-constexpr std::uint16_t pe32_magic = 0x10b;
-constexpr std::uint16_t subsystem_console = 3;
-constexpr std::uint16_t dynamic_base = 0x40;
-constexpr std::uint16_t nx_compat = 0x100;
-constexpr std::uint16_t no_seh = 0x400;
-constexpr std::uint16_t guard_cf = 0x4000;
-constexpr std::uint16_t terminal_server_aware = 0x8000;
-// Resource types.
-constexpr std::uint32_t rt_version = 16;
-constexpr std::uint32_t rt_manifest = 24;
-
-// The little-endian number at offset in data; a read past its end throws, so a damaged
-// image fails the test instead of crashing it.
-std::uint16_t le16(const std::string& data, std::size_t offset)
+std::wstring widen(const std::string& text)
 {
-    if (offset > data.size() || data.size() - offset < 2) {
-        throw std::runtime_error("the data ends before byte " + std::to_string(offset + 2));
-    }
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(data[offset]) |
-                                      static_cast<unsigned char>(data[offset + 1]) << 8);
+    std::wstring wide(text.size(), L'\0');
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                           wide.data(), static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(length));
+    return wide;
 }
 
-std::uint32_t le32(const std::string& data, std::size_t offset)
+std::string utf8(const wchar_t* text, std::size_t length)
 {
-    return std::uint32_t{le16(data, offset)} | std::uint32_t{le16(data, offset + 2)} << 16;
+    const int size = static_cast<int>(length);
+    std::string narrow(4 * length, '\0');
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, size, narrow.data(),
+                                          static_cast<int>(narrow.size()), nullptr, nullptr);
+    narrow.resize(static_cast<std::size_t>(bytes));
+    return narrow;
 }
 
-// A PE image in memory, read through its headers; every read is checked against the
-// file's size, so a damaged image fails the test instead of crashing it.
+// The exe's file in memory, read through the PE headers of <winnt.h>. Every structure is
+// copied out of the bytes after a check against the file's size, so a damaged image
+// fails the test instead of crashing it.
 class Image {
   public:
     explicit Image(const std::string& path)
@@ -67,107 +67,96 @@ class Image {
             throw std::runtime_error("cannot open " + path);
         }
         bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (u16(0) != 0x5a4d) { // "MZ"
+        const auto dos = read<IMAGE_DOS_HEADER>(0);
+        if (dos.e_magic != IMAGE_DOS_SIGNATURE) {
             throw std::runtime_error(path + " is not an exe");
         }
-        const std::uint32_t pe = u32(0x3c);
-        if (u32(pe) != 0x00004550) { // "PE\0\0"
+        const auto at = static_cast<std::size_t>(dos.e_lfanew);
+        nt_ = read<IMAGE_NT_HEADERS32>(at);
+        if (nt_.Signature != IMAGE_NT_SIGNATURE) {
             throw std::runtime_error(path + " has no PE header");
         }
-        file_header_ = pe + 4;
-        optional_header_ = file_header_ + 20;
-        const std::uint32_t sections = optional_header_ + u16(file_header_ + 16);
-        for (std::uint32_t i = 0; i < u16(file_header_ + 2); ++i) {
-            const std::uint32_t section = sections + 40 * i;
-            sections_.push_back({u32(section + 12), std::max(u32(section + 8), u32(section + 16)),
-                                 u32(section + 20)});
+        const std::size_t sections =
+            at + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt_.FileHeader.SizeOfOptionalHeader;
+        for (std::size_t i = 0; i < nt_.FileHeader.NumberOfSections; ++i) {
+            sections_.push_back(
+                read<IMAGE_SECTION_HEADER>(sections + i * sizeof(IMAGE_SECTION_HEADER)));
         }
     }
 
-    [[nodiscard]] std::uint16_t u16(std::uint32_t offset) const
+    [[nodiscard]] const IMAGE_FILE_HEADER& file_header() const
     {
-        return le16(bytes_, offset);
+        return nt_.FileHeader;
     }
-    [[nodiscard]] std::uint32_t u32(std::uint32_t offset) const
+    // PE32's optional header; its Magic says whether the image is PE32 at all.
+    [[nodiscard]] const IMAGE_OPTIONAL_HEADER32& optional_header() const
     {
-        return le32(bytes_, offset);
+        return nt_.OptionalHeader;
     }
-    [[nodiscard]] std::string bytes(std::uint32_t offset, std::uint32_t size) const
+
+    template <typename T> [[nodiscard]] T read(std::size_t offset) const
     {
-        check(offset, size);
-        return bytes_.substr(offset, size);
+        static_assert(std::is_trivially_copyable_v<T>);
+        check(offset, sizeof(T));
+        T value{};
+        std::memcpy(&value, bytes_.data() + offset, sizeof(T));
+        return value;
     }
-    [[nodiscard]] std::string c_string(std::uint32_t offset) const
+    [[nodiscard]] std::string c_string(std::size_t offset) const
     {
         std::string text;
-        while (const char c = static_cast<char>(bytes(offset++, 1)[0])) {
+        while (const char c = read<char>(offset++)) {
             text.push_back(c);
         }
         return text;
     }
-
-    [[nodiscard]] std::uint16_t machine() const
+    // The file offset of data directory entry `index`, if the image has it.
+    [[nodiscard]] std::optional<std::size_t> directory(std::size_t index) const
     {
-        return u16(file_header_);
-    }
-    // A field of the optional header, at its offset there.
-    [[nodiscard]] std::uint16_t optional_u16(std::uint32_t field) const
-    {
-        return u16(optional_header_ + field);
-    }
-    // The file offset and size of data directory entry `index`, if the image has it.
-    [[nodiscard]] std::optional<std::pair<std::uint32_t, std::uint32_t>>
-    directory(std::uint32_t index) const
-    {
-        if (index >= u32(optional_header_ + 92)) {
+        const IMAGE_OPTIONAL_HEADER32& header = optional_header();
+        if (index >= header.NumberOfRvaAndSizes || header.DataDirectory[index].VirtualAddress == 0) {
             return std::nullopt;
         }
-        const std::uint32_t entry = optional_header_ + 96 + 8 * index;
-        if (u32(entry) == 0) {
-            return std::nullopt;
-        }
-        return std::pair{offset_of(u32(entry)), u32(entry + 4)};
+        return offset_of(header.DataDirectory[index].VirtualAddress);
     }
     // The file offset of a relative virtual address.
-    [[nodiscard]] std::uint32_t offset_of(std::uint32_t rva) const
+    [[nodiscard]] std::size_t offset_of(DWORD rva) const
     {
-        for (const Section& section : sections_) {
-            if (rva >= section.address && rva - section.address < section.size) {
-                return section.file_offset + (rva - section.address);
+        for (const IMAGE_SECTION_HEADER& section : sections_) {
+            const DWORD size = std::max(section.Misc.VirtualSize, section.SizeOfRawData);
+            if (rva >= section.VirtualAddress && rva - section.VirtualAddress < size) {
+                return section.PointerToRawData + (rva - section.VirtualAddress);
             }
         }
         throw std::runtime_error("address " + std::to_string(rva) + " is in no section");
     }
 
   private:
-    struct Section {
-        std::uint32_t address;
-        std::uint32_t size;
-        std::uint32_t file_offset;
-    };
-
-    void check(std::uint32_t offset, std::uint32_t size) const
+    void check(std::size_t offset, std::size_t size) const
     {
         if (offset > bytes_.size() || size > bytes_.size() - offset) {
             throw std::runtime_error("the image ends before byte " + std::to_string(offset + size));
         }
     }
 
-    std::string bytes_;
-    std::uint32_t file_header_ = 0;
-    std::uint32_t optional_header_ = 0;
-    std::vector<Section> sections_;
+    std::vector<char> bytes_;
+    IMAGE_NT_HEADERS32 nt_{};
+    std::vector<IMAGE_SECTION_HEADER> sections_;
 };
 
 std::vector<std::string> imported_dlls(const Image& image)
 {
     std::vector<std::string> dlls;
-    const auto imports = image.directory(1);
+    const auto imports = image.directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
     if (!imports) {
         return dlls;
     }
-    for (std::uint32_t entry = imports->first; image.u32(entry + 12) != 0; entry += 20) {
-        std::string name = image.c_string(image.offset_of(image.u32(entry + 12)));
+    for (std::size_t entry = *imports;; entry += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto descriptor = image.read<IMAGE_IMPORT_DESCRIPTOR>(entry);
+        if (descriptor.Name == 0) {
+            break;
+        }
+        std::string name = image.c_string(image.offset_of(descriptor.Name));
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         dlls.push_back(name);
@@ -175,131 +164,91 @@ std::vector<std::string> imported_dlls(const Image& image)
     return dlls;
 }
 
-// The first resource of a type, whatever its name and language; empty if there is none.
-std::string resource(const Image& image, std::uint32_t type)
-{
-    const auto resources = image.directory(2);
-    if (!resources) {
-        return {};
-    }
-    const std::uint32_t root = resources->first;
-    // A directory's entries follow its 16-byte header; the high bit of an entry's offset
-    // marks a subdirectory, relative to the root like every offset in the tree.
-    std::uint32_t directory = root;
-    for (int level = 0; level < 3; ++level) {
-        const std::uint32_t count = image.u16(directory + 12) + image.u16(directory + 14);
-        std::optional<std::uint32_t> next;
-        for (std::uint32_t i = 0; i < count && !next; ++i) {
-            const std::uint32_t entry = directory + 16 + 8 * i;
-            if (level > 0 || image.u32(entry) == type) {
-                next = image.u32(entry + 4);
-            }
-        }
-        if (!next) {
-            return {};
-        }
-        if (level < 2) {
-            directory = root + (*next & 0x7fffffffU);
-        } else {
-            const std::uint32_t data = root + *next;
-            return image.bytes(image.offset_of(image.u32(data)), image.u32(data + 4));
-        }
-    }
-    return {};
-}
-
-// UTF-16 from data, up to a null or end, as UTF-8.
-std::string utf8_of_utf16(const std::string& data, std::size_t offset, std::size_t end)
-{
-    std::string text;
-    for (; offset + 2 <= end; offset += 2) {
-        std::uint32_t c = le16(data, offset);
-        if (c == 0) {
-            break;
-        }
-        if (c >= 0xd800 && c < 0xdc00 && offset + 4 <= end) {
-            offset += 2;
-            c = 0x10000 + ((c - 0xd800) << 10) + (le16(data, offset) - 0xdc00U);
-        }
-        if (c < 0x80) {
-            text.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            text.push_back(static_cast<char>(0xc0 | c >> 6));
-            text.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-        } else if (c < 0x10000) {
-            text.push_back(static_cast<char>(0xe0 | c >> 12));
-            text.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3f)));
-            text.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-        } else {
-            text.push_back(static_cast<char>(0xf0 | c >> 18));
-            text.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3f)));
-            text.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3f)));
-            text.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-        }
-    }
-    return text;
-}
-
-struct VersionInfo {
-    std::uint32_t signature = 0;
-    std::uint32_t file_version[2] = {};
-    std::uint32_t product_version[2] = {};
-    std::map<std::string, std::string> strings;
-};
-
-// Where a block of a version resource stands: the root, a child of it (StringFileInfo
-// or VarFileInfo), one of StringFileInfo's string tables, or one of their strings.
-enum class Block { root, child_of_root, string_table, string };
-
-// Reads one block of a version resource and its children: its length, its value's
-// length (in characters for text), its type (1 for text), its key in UTF-16, then its
-// value and its children, each aligned to 4 bytes.
-void read_block(const std::string& data, std::size_t offset, Block block, VersionInfo& info)
-{
-    const std::size_t end = offset + le16(data, offset);
-    const std::size_t value_length = le16(data, offset + 2);
-    const std::string key = utf8_of_utf16(data, offset + 6, end);
-    const auto align = [](std::size_t n) { return (n + 3) & ~std::size_t{3}; };
-    const std::size_t value = align(offset + 6 + 2 * (key.size() + 1));
-    if (block == Block::root && value_length >= 52 && value + 52 <= data.size()) {
-        info.signature = le32(data, value);
-        info.file_version[0] = le32(data, value + 8);
-        info.file_version[1] = le32(data, value + 12);
-        info.product_version[0] = le32(data, value + 16);
-        info.product_version[1] = le32(data, value + 20);
-    }
-    if (block == Block::string) {
-        info.strings[key] = utf8_of_utf16(data, value, std::min(end, value + 2 * value_length));
-        return;
-    }
-    Block children = Block::child_of_root;
-    if (block == Block::child_of_root) {
-        if (key != "StringFileInfo") {
+// The version resource, as GetFileVersionInfoW gives it to Properties > Details.
+class VersionInfo {
+  public:
+    explicit VersionInfo(const std::string& path)
+    {
+        const std::wstring file = widen(path);
+        DWORD ignored = 0;
+        const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+        if (size == 0) {
             return;
         }
-        children = Block::string_table;
-    } else if (block == Block::string_table) {
-        children = Block::string;
-    }
-    const bool text = le16(data, offset + 4) == 1;
-    for (std::size_t child = align(value + (text ? 2 : 1) * value_length); child + 6 <= end;) {
-        const std::size_t length = le16(data, child);
-        if (length == 0) {
-            break;
+        data_.resize(size);
+        if (GetFileVersionInfoW(file.c_str(), 0, size, data_.data()) == 0) {
+            data_.clear();
         }
-        read_block(data, child, children, info);
-        child = align(child + length);
     }
-}
 
-VersionInfo version_info(const Image& image)
-{
-    VersionInfo info;
-    const std::string data = resource(image, rt_version);
-    if (!data.empty()) {
-        read_block(data, 0, Block::root, info);
+    [[nodiscard]] std::optional<VS_FIXEDFILEINFO> fixed() const
+    {
+        UINT size = 0;
+        const void* value = query(L"\\", size);
+        if (value == nullptr || size < sizeof(VS_FIXEDFILEINFO)) {
+            return std::nullopt;
+        }
+        VS_FIXEDFILEINFO info{};
+        std::memcpy(&info, value, sizeof info);
+        return info;
     }
-    return info;
+    // The first translation: language and code page.
+    [[nodiscard]] std::optional<std::pair<WORD, WORD>> translation() const
+    {
+        UINT size = 0;
+        const void* value = query(L"\\VarFileInfo\\Translation", size);
+        if (value == nullptr || size < 2 * sizeof(WORD)) {
+            return std::nullopt;
+        }
+        WORD pair[2] = {};
+        std::memcpy(pair, value, sizeof pair);
+        return std::pair{pair[0], pair[1]};
+    }
+    // A string of the U.S. English, Unicode table, in UTF-8.
+    [[nodiscard]] std::optional<std::string> string(const wchar_t* name) const
+    {
+        UINT length = 0;
+        const void* value = query(std::wstring(L"\\StringFileInfo\\040904B0\\") + name, length);
+        if (value == nullptr) {
+            return std::nullopt;
+        }
+        const auto* text = static_cast<const wchar_t*>(value);
+        return utf8(text, std::wcslen(text));
+    }
+
+  private:
+    const void* query(const std::wstring& block, UINT& size) const
+    {
+        void* value = nullptr;
+        if (data_.empty() ||
+            VerQueryValueW(data_.data(), block.c_str(), &value, &size) == 0) {
+            return nullptr;
+        }
+        return value;
+    }
+
+    std::vector<unsigned char> data_;
+};
+
+// The application manifest that Windows reads when it starts the exe: resource 1 of
+// type RT_MANIFEST. Empty if there is none.
+std::string manifest(const std::string& path)
+{
+    const HMODULE module = LoadLibraryExW(widen(path).c_str(), nullptr,
+                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) {
+        throw std::runtime_error("cannot load " + path + ": error " + std::to_string(GetLastError()));
+    }
+    std::string text;
+    if (const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+        const HGLOBAL loaded = LoadResource(module, found);
+        const void* data = loaded == nullptr ? nullptr : LockResource(loaded);
+        if (data != nullptr) {
+            text.assign(static_cast<const char*>(data), SizeofResource(module, found));
+        }
+    }
+    FreeLibrary(module);
+    return text;
 }
 
 const std::string& program_path()
@@ -310,21 +259,22 @@ const std::string& program_path()
 TEST(Header, IsA32BitX86ConsoleProgram)
 {
     const Image image(program_path());
-    EXPECT_EQ(image.machine(), machine_i386);
-    EXPECT_EQ(image.optional_u16(0), pe32_magic) << "not a PE32 image";
-    EXPECT_EQ(image.optional_u16(68), subsystem_console);
+    EXPECT_EQ(image.file_header().Machine, IMAGE_FILE_MACHINE_I386);
+    EXPECT_EQ(image.optional_header().Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC) << "not a PE32 image";
+    EXPECT_EQ(image.optional_header().Subsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI);
 }
 
 TEST(Header, NamesTheOldestWindowsOfItsRuntime)
 {
     const Image image(program_path());
+    const IMAGE_OPTIONAL_HEADER32& header = image.optional_header();
     const std::string floor =
         std::to_string(windows_floor_major) + "." + std::to_string(windows_floor_minor);
-    const std::string subsystem =
-        std::to_string(image.optional_u16(48)) + "." + std::to_string(image.optional_u16(50));
+    const std::string subsystem = std::to_string(header.MajorSubsystemVersion) + "." +
+                                  std::to_string(header.MinorSubsystemVersion);
     EXPECT_EQ(subsystem, floor) << "subsystem version";
-    const unsigned os = image.optional_u16(40) * 100U + image.optional_u16(42);
-    if (os_version_is_floor) {
+    const unsigned os = header.MajorOperatingSystemVersion * 100U + header.MinorOperatingSystemVersion;
+    if constexpr (os_version_is_floor) {
         EXPECT_EQ(os, windows_floor_major * 100U + windows_floor_minor) << "OS version";
     } else {
         EXPECT_LE(os, windows_floor_major * 100U + windows_floor_minor) << "OS version";
@@ -333,15 +283,16 @@ TEST(Header, NamesTheOldestWindowsOfItsRuntime)
 
 TEST(Header, HasAslrDepAndTerminalServerAwareness)
 {
-    const unsigned flags = Image(program_path()).optional_u16(70);
-    EXPECT_TRUE(flags & dynamic_base) << "ASLR (DYNAMIC_BASE) is off";
-    EXPECT_TRUE(flags & nx_compat) << "DEP (NX_COMPAT) is off";
-    EXPECT_TRUE(flags & terminal_server_aware) << "not terminal-server aware";
-    if (expect_no_seh) {
-        EXPECT_TRUE(flags & no_seh) << "not marked NO_SEH";
+    const unsigned flags = Image(program_path()).optional_header().DllCharacteristics;
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE) << "ASLR (DYNAMIC_BASE) is off";
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT) << "DEP (NX_COMPAT) is off";
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE)
+        << "not terminal-server aware";
+    if constexpr (expect_no_seh) {
+        EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NO_SEH) << "not marked NO_SEH";
     }
-    if (expect_guard_cf) {
-        EXPECT_TRUE(flags & guard_cf) << "no Control Flow Guard";
+    if constexpr (expect_guard_cf) {
+        EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_GUARD_CF) << "no Control Flow Guard";
     }
 }
 
@@ -358,41 +309,46 @@ TEST(Header, ImportsOnlyDllsEveryWindowsHas)
 
 TEST(VersionResource, GivesTheVersionAndTheProjectsNames)
 {
-    const VersionInfo info = version_info(Image(program_path()));
-    ASSERT_EQ(info.signature, 0xfeef04bdU) << "no fixed version information";
-    const std::uint32_t expected[2] = {version_major << 16 | version_minor, version_patch << 16};
-    EXPECT_EQ(info.file_version[0], expected[0]);
-    EXPECT_EQ(info.file_version[1], expected[1]);
-    EXPECT_EQ(info.product_version[0], expected[0]);
-    EXPECT_EQ(info.product_version[1], expected[1]);
+    const VersionInfo info(program_path());
+    const auto fixed = info.fixed();
+    ASSERT_TRUE(fixed.has_value()) << "no version resource";
+    EXPECT_EQ(fixed->dwSignature, 0xfeef04bdU) << "no fixed version information";
+    const DWORD expected[2] = {version_major << 16 | version_minor, version_patch << 16};
+    EXPECT_EQ(fixed->dwFileVersionMS, expected[0]);
+    EXPECT_EQ(fixed->dwFileVersionLS, expected[1]);
+    EXPECT_EQ(fixed->dwProductVersionMS, expected[0]);
+    EXPECT_EQ(fixed->dwProductVersionLS, expected[1]);
+    EXPECT_EQ(info.translation(), (std::pair<WORD, WORD>{0x0409, 1200})) << "U.S. English, Unicode";
 
-    const std::map<std::string, std::string> strings = {
-        {"CompanyName", maintainer},       {"FileDescription", description},
-        {"FileVersion", version},          {"InternalName", "product-report"},
-        {"LegalCopyright", copyright},     {"OriginalFilename", "product-report.exe"},
-        {"ProductName", "product-report"}, {"ProductVersion", version},
+    const struct {
+        const wchar_t* name;
+        std::string value;
+    } strings[] = {
+        {L"CompanyName", maintainer},       {L"FileDescription", description},
+        {L"FileVersion", version},          {L"InternalName", "product-report"},
+        {L"LegalCopyright", copyright},     {L"OriginalFilename", "product-report.exe"},
+        {L"ProductName", "product-report"}, {L"ProductVersion", version},
     };
-    EXPECT_EQ(info.strings, strings);
+    for (const auto& [name, value] : strings) {
+        EXPECT_EQ(info.string(name), value) << utf8(name, std::wcslen(name));
+    }
 }
 
 TEST(VersionResource, KeepsTextThatIsNotAscii)
 {
-    const VersionInfo info = version_info(Image(exe_paths.at(1)));
-    const auto company = info.strings.find("CompanyName");
-    ASSERT_NE(company, info.strings.end()) << "the version resource has no CompanyName";
-    EXPECT_EQ(company->second, utf8_maintainer);
+    EXPECT_EQ(VersionInfo(exe_paths.at(1)).string(L"CompanyName"), utf8_maintainer);
 }
 
 TEST(Manifest, RunsAsInvokerOnTheSupportedWindowsVersions)
 {
-    const std::string manifest = resource(Image(program_path()), rt_manifest);
-    ASSERT_FALSE(manifest.empty()) << "no application manifest";
-    EXPECT_NE(manifest.find("name=\"product-report\" version=\"" + std::string(version) + ".0\""),
+    const std::string text = manifest(program_path());
+    ASSERT_FALSE(text.empty()) << "no application manifest";
+    EXPECT_NE(text.find("name=\"product-report\" version=\"" + std::string(version) + ".0\""),
               std::string::npos)
-        << manifest;
-    EXPECT_NE(manifest.find("requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
+        << text;
+    EXPECT_NE(text.find("requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
     for (const auto& [id, supported] : supported_os) {
-        EXPECT_EQ(manifest.find(id) != std::string::npos, supported) << id;
+        EXPECT_EQ(text.find(id) != std::string::npos, supported) << id;
     }
 }
 
