@@ -1,0 +1,70 @@
+# The options that cl, link and rc receive in an MSVC build, checked on a host without
+# MSVC: the project configured for MSVC's ABI with LLVM's tools standing in for a cl
+# version (cmake/clang-cl-msvc-x86.cmake), and the generated build.ninja read. Nothing
+# is compiled; each cl version's floor of Windows must reach the linker whole.
+#
+# cmake -DSOURCE=<source tree> -DWORK=<folder> -DVERSIONS=<cl version>=<subsystem>,...
+#       -P msvc_abi_test.cmake
+string(REPLACE "," ";" VERSIONS "${VERSIONS}")
+set(failures)
+
+# The variables of one build statement: the lines that follow its first line.
+function(build_variables ninja output variable)
+    string(REGEX MATCH "\nbuild ${output}:[^\n]*\n(  [^\n]*\n)*" block "${ninja}")
+    if(NOT block)
+        message(FATAL_ERROR "build.ninja builds no ${output}")
+    endif()
+    set(${variable} "${block}" PARENT_SCOPE)
+endfunction()
+
+foreach(entry IN LISTS VERSIONS)
+    string(REPLACE "=" ";" entry "${entry}")
+    list(GET entry 0 version)
+    list(GET entry 1 subsystem)
+    set(build ${WORK}/cl-${version})
+    file(REMOVE_RECURSE ${build})
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G Ninja
+                            -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/clang-cl-msvc-x86.cmake
+                            -DMSVC_COMPAT_VERSION=${version} -DCMAKE_BUILD_TYPE=Release
+        OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "configure as cl ${version} failed:\n${log}")
+    endif()
+    file(READ ${build}/build.ninja ninja)
+
+    # Each option and where it must be: the compile of main.cpp, the link of the exe, the
+    # compile of its version resource.
+    build_variables("${ninja}" "CMakeFiles/product-report[.]dir/src/main[.]cpp[.]obj" compile)
+    build_variables("${ninja}" "product-report[.]exe" link)
+    build_variables("${ninja}" "CMakeFiles/product-report[.]dir/product-report[.]rc[.]res" resource)
+    set(expected
+        compile "[-/]MT( |\n)" "MSVC's static runtime"
+        compile " /Brepro( |\n)" "objects without a time stamp"
+        compile " /guard:cf( |\n)" "Control Flow Guard"
+        compile " /GS( |\n)" "buffer security checks"
+        link " /SUBSYSTEM:CONSOLE,${subsystem}( |\n)" "the console subsystem for Windows ${subsystem}"
+        link " /GUARD:CF( |\n)" "Control Flow Guard"
+        link " /DYNAMICBASE /NXCOMPAT /TSAWARE /Brepro( |\n)" "ASLR, DEP, terminal-server awareness, no time stamp"
+        link " /SAFESEH( |\n)" "SafeSEH"
+        resource " /C65001( |\n)" "llvm-rc reading the resource script as UTF-8")
+    while(expected)
+        list(POP_FRONT expected where option meaning)
+        if(NOT "${${where}}" MATCHES "${option}")
+            list(APPEND failures "cl ${version}: ${meaning} (${option}) missing from the ${where}:\n${${where}}")
+        endif()
+    endwhile()
+    # An option that CMake split at a comma reaches link.exe as two, the second taken
+    # for an input file.
+    if(link MATCHES "/SUBSYSTEM:CONSOLE [0-9]")
+        list(APPEND failures "cl ${version}: the subsystem's version is split from its option:\n${link}")
+    endif()
+    if(NOT failures)
+        message(STATUS "cl ${version}: static runtime, /Brepro, /guard:cf, /GS; "
+            "/SUBSYSTEM:CONSOLE,${subsystem}, /GUARD:CF, /SAFESEH; rc /C65001")
+    endif()
+endforeach()
+
+if(failures)
+    list(JOIN failures "\n" failures)
+    message(FATAL_ERROR "${failures}")
+endif()
