@@ -27,15 +27,10 @@ set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 set(ENV{TZ} UTC)
 set(ENV{LC_ALL} C)
 
+include(${CMAKE_CURRENT_LIST_DIR}/text-files.cmake)
+
 function(run)
     execute_process(${ARGN} COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
-
-function(write_checksum package)
-    file(SHA256 ${package} hash)
-    get_filename_component(name ${package} NAME)
-    file(WRITE ${package}.sha256 "${hash}  ${name}\n")
-    message(STATUS "${package}")
 endfunction()
 
 # A .tar.gz of the folder stage_parent/stage_name, the folder included.
@@ -48,10 +43,11 @@ function(make_tarball package)
         COMMAND ${CPACK_PRODUCT_REPORT_GZIP} -9n
         OUTPUT_FILE ${package})
     write_checksum(${package})
+    message(STATUS "${package}")
 endfunction()
 
 if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
-    file(WRITE ${CPACK_TEMPORARY_DIRECTORY}/SOURCE_DATE_EPOCH "${epoch}\n")
+    write_text(${CPACK_TEMPORARY_DIRECTORY}/SOURCE_DATE_EPOCH "${epoch}\n" UNIX)
     make_tarball(${output}/${CPACK_PACKAGE_FILE_NAME}.tar.gz)
     return()
 endif()
@@ -84,7 +80,7 @@ if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
         OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     list(SORT files)
     list(JOIN files "\n" file_list)
-    file(WRITE ${stage_parent}/zip-members "${file_list}\n")
+    write_text(${stage_parent}/zip-members "${file_list}\n" UNIX)
     # fakeroot is a shell script, which needs a few of the host's tools on PATH too;
     # where they are missing it is left out.
     find_program(FAKEROOT_PROGRAM fakeroot)
@@ -100,6 +96,7 @@ if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
                 --files-from=zip-members
         WORKING_DIRECTORY ${stage_parent})
     write_checksum(${package})
+    message(STATUS "${package}")
 endif()
 
 if(CPACK_PRODUCT_REPORT_NO_DEB)
@@ -134,8 +131,8 @@ elseif("deb" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
 
     string(REPLACE "\n" "\n " description " ${CPACK_PACKAGE_DESCRIPTION}")
     file(MAKE_DIRECTORY ${root}/DEBIAN)
-    file(WRITE ${root}/DEBIAN/md5sums "${md5sums}")
-    file(WRITE ${root}/DEBIAN/control "\
+    write_text(${root}/DEBIAN/md5sums "${md5sums}" UNIX)
+    write_text(${root}/DEBIAN/control "\
 Package: ${CPACK_PACKAGE_NAME}
 Version: ${CPACK_PACKAGE_VERSION}
 Architecture: ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}
@@ -146,12 +143,13 @@ Section: ${CPACK_DEBIAN_PACKAGE_SECTION}
 Priority: optional
 Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
 ${description}
-")
+" UNIX)
     # What dpkg-deb packs has the permissions a package has (read for all, write for
     # the owner, executable where the owner may execute) and the time stamp.
     run(COMMAND chmod -R u=rwX,go=rX ${root})
     run(COMMAND find ${root} -exec touch -h -d @${epoch} {} +)
-    set(package ${output}/${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
+    set(package ${output}/${CPACK_PRODUCT_REPORT_DEB_FILE_NAME})
     run(COMMAND dpkg-deb --root-owner-group -Zxz --build ${root} ${package} OUTPUT_QUIET)
     write_checksum(${package})
+    message(STATUS "${package}")
 endif()

@@ -256,7 +256,7 @@ function(write_notices file licence_file tail)
         file(READ ${notices_dir}/none.txt none)
         string(APPEND text "${none}")
     endif()
-    file(WRITE ${file} "${text}")
+    write_text(${file} "${text}" UNIX)
 endfunction()
 
 set(full_text)

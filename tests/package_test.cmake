@@ -1,22 +1,30 @@
 # The packages that cpack makes in a build tree, checked as a distributor would check
 # them. Run as a script by the package tests, one STEP each:
 #   make          makes the packages and, where the host has GNU tar, the source
-#                 release into OUTPUT/first (the fixture the other steps use)
+#                 release into OUTPUT/first (the fixture the other steps use), and
+#                 once more with SOURCE_DATE_EPOCH=86400 set for cpack alone into
+#                 OUTPUT/epoch
 #   contents      each package holds exactly what it should, the build tree's binary
 #                 byte for byte, and only the packages the build makes are there
+#   dates         every member of the OUTPUT/epoch packages is dated 86400
 #   lintian       lintian reports nothing on the .deb (FAIL_ON: the tags that fail)
 #   reproducible  a second run, in another time zone and under umask 077, makes the
-#                 same bytes; a run with SOURCE_DATE_EPOCH set for cpack alone dates
-#                 every member with it
+#                 same bytes
+# What the packages are called and which the build makes, the script reads from the
+# build tree's CPack configuration. contents and dates need nothing but CMake, so a
+# Windows CMake runs them too.
 #
-# cmake -DSTEP=<step> -DBUILD=<build tree> -DOUTPUT=<folder> -DNAME=<package stem>
-#       -DVERSION=<version> -DFORMATS=<tar.gz|deb|zip,...> -DPROGRAM=<built binary>
-#       -DSOURCE_RELEASE=<ON where the host can make it> [-DEMULATOR=<command|...>]
-#       [-DFAIL_ON=<tags>] -P package_test.cmake
+# cmake -DSTEP=<step> -DBUILD=<build tree> -DOUTPUT=<folder> -DPROGRAM=<built binary>
+#       [-DEMULATOR=<command|...>] [-DFAIL_ON=<tags>] -P package_test.cmake
 cmake_minimum_required(VERSION 3.25)
-string(REPLACE "," ";" FORMATS "${FORMATS}")
+include(${BUILD}/CPackConfig.cmake)
+set(NAME ${CPACK_PACKAGE_NAME})
+set(FORMATS ${CPACK_PRODUCT_REPORT_FORMATS})
+set(SOURCE_RELEASE ${CPACK_PRODUCT_REPORT_GNU_TAR})
+set(DEB ${CPACK_PRODUCT_REPORT_DEB_FILE_NAME})
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 set(first ${OUTPUT}/first)
+set(epoch ${OUTPUT}/epoch)
 set(failures 0)
 
 # Counts a failure; lists in the message are shown with commas.
@@ -66,6 +74,16 @@ function(expect_members package actual)
     endif()
 endfunction()
 
+# Every line of a text file ends in CR LF: no LF without its CR, no CR without its LF.
+function(expect_crlf text)
+    file(READ ${text} hex HEX)
+    string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
+    string(REPLACE "0d 0a " "" rest "${bytes}")
+    if(NOT bytes MATCHES "0d 0a " OR rest MATCHES "(^| )(0d|0a) ")
+        fail("${text} has lines that do not end in exactly CR LF")
+    endif()
+endfunction()
+
 function(expect_same_file packaged)
     file(SHA256 ${packaged} packaged_hash)
     file(SHA256 ${PROGRAM} built_hash)
@@ -76,20 +94,22 @@ endfunction()
 
 if(STEP STREQUAL "make")
     make_packages(${first})
+    make_packages(${epoch} ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=86400)
     file(GLOB made RELATIVE ${first} ${first}/*)
     message(STATUS "made: ${made}")
     return()
 endif()
 
+set(source_release ${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz)
 set(packages)
 if(SOURCE_RELEASE)
-    list(APPEND packages ${NAME}-${VERSION}.tar.gz)
+    list(APPEND packages ${source_release})
 endif()
 foreach(format IN LISTS FORMATS)
     if(format STREQUAL "deb")
         list(APPEND packages ${DEB})
     else()
-        list(APPEND packages ${NAME}-${VERSION}-${TARGET}.${format})
+        list(APPEND packages ${CPACK_PACKAGE_FILE_NAME}.${format})
     endif()
 endforeach()
 
@@ -114,19 +134,20 @@ if(STEP STREQUAL "contents")
     set(unpacked ${OUTPUT}/unpacked)
     file(REMOVE_RECURSE ${unpacked})
     file(MAKE_DIRECTORY ${unpacked})
+    set(stem ${CPACK_PACKAGE_FILE_NAME})
+    set(source_stem ${CPACK_SOURCE_PACKAGE_FILE_NAME})
     foreach(package IN LISTS packages)
-        set(stem ${NAME}-${VERSION}-${TARGET})
-        if(package STREQUAL "${NAME}-${VERSION}.tar.gz")
+        if(package STREQUAL source_release)
             # The source release: the source tree, no build tree or version control, and
             # its time stamp for builds without .git.
             archive_members(${first}/${package} members)
             foreach(needed IN ITEMS CMakeLists.txt CMakePresets.json LICENSE src/main.cpp
                     src/multiply.cpp SOURCE_DATE_EPOCH)
-                if(NOT "${NAME}-${VERSION}/${needed}" IN_LIST members)
+                if(NOT "${source_stem}/${needed}" IN_LIST members)
                     fail("the source release lacks ${needed}")
                 endif()
             endforeach()
-            list(FILTER members INCLUDE REGEX "^${NAME}-${VERSION}/(build|\\.git)/")
+            list(FILTER members INCLUDE REGEX "^${source_stem}/(build|\\.git)/")
             if(members)
                 fail("the source release holds ${members}")
             endif()
@@ -143,25 +164,15 @@ if(STEP STREQUAL "contents")
                 ${stem}/NOTICES.txt ${stem}/README.txt)
             run(COMMAND ${CMAKE_COMMAND} -E tar xf ${first}/${package} WORKING_DIRECTORY ${unpacked})
             expect_same_file(${unpacked}/${stem}/${NAME}.exe)
-            # file(READ) drops each CR, so a file whose every line ends in CR LF is as
-            # long as what it reads plus one byte a line.
             foreach(text IN ITEMS LICENSE.txt NOTICES.txt README.txt)
-                file(READ ${unpacked}/${stem}/${text} content)
-                string(LENGTH "${content}" characters)
-                string(REGEX REPLACE "[^\n]" "" line_ends "${content}")
-                string(LENGTH "${line_ends}" lines)
-                file(SIZE ${unpacked}/${stem}/${text} size)
-                math(EXPR expected_size "${characters} + ${lines}")
-                if(lines EQUAL 0 OR NOT size EQUAL expected_size)
-                    fail("${text} in the zip has lines that do not end in CR LF")
-                endif()
+                expect_crlf(${unpacked}/${stem}/${text})
             endforeach()
         elseif(package MATCHES "\\.deb$")
             execute_process(COMMAND dpkg-deb --field ${first}/${package} Architecture Depends
                 OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
             message(STATUS "${package}:\n${fields}")
-            if(NOT fields MATCHES "Architecture: ${DEB_ARCHITECTURE}\n" OR fields MATCHES "Depends: [^\n]*:")
-                fail("${package} has another architecture than ${DEB_ARCHITECTURE}, or an architecture-qualified Depends")
+            if(NOT fields MATCHES "Architecture: ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}\n" OR fields MATCHES "Depends: [^\n]*:")
+                fail("${package} has another architecture than ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}, or an architecture-qualified Depends")
             endif()
             set(root ${unpacked}/deb)
             run(COMMAND dpkg-deb -x ${first}/${package} ${root})
@@ -197,6 +208,21 @@ elseif(STEP STREQUAL "lintian")
     if(NOT status EQUAL 0)
         fail("lintian reports a tag it fails on")
     endif()
+elseif(STEP STREQUAL "dates")
+    # The packages made with SOURCE_DATE_EPOCH=86400 for cpack alone.
+    foreach(package IN LISTS packages)
+        if(package MATCHES "\\.(tar\\.gz|zip)$")
+            execute_process(COMMAND ${CMAKE_COMMAND} -E tar tvf ${epoch}/${package}
+                OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+            string(REGEX MATCHALL "[^\n]+" entries "${listing}")
+            # Listed as "2 Jan  1970" (as "02 Jan  1970" by a Windows CMake), or the day
+            # before west of UTC.
+            list(FILTER entries EXCLUDE REGEX " 0?[12] Jan +1970 ")
+            if(entries)
+                fail("with SOURCE_DATE_EPOCH=86400, ${package} holds ${entries}")
+            endif()
+        endif()
+    endforeach()
 elseif(STEP STREQUAL "reproducible")
     set(second ${OUTPUT}/second)
     if(CMAKE_HOST_UNIX)
@@ -209,21 +235,6 @@ elseif(STEP STREQUAL "reproducible")
         file(SHA256 ${second}/${package} other)
         if(NOT one STREQUAL other)
             fail("${package} differs between two runs")
-        endif()
-    endforeach()
-    # A time stamp given to cpack alone.
-    set(epoch ${OUTPUT}/epoch)
-    make_packages(${epoch} ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=86400)
-    foreach(package IN LISTS packages)
-        if(package MATCHES "\\.(tar\\.gz|zip)$")
-            execute_process(COMMAND ${CMAKE_COMMAND} -E tar tvf ${epoch}/${package}
-                OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
-            string(REGEX MATCHALL "[^\n]+" entries "${listing}")
-            # Listed as "2 Jan  1970", or the day before west of UTC.
-            list(FILTER entries EXCLUDE REGEX " [12] Jan +1970 ")
-            if(entries)
-                fail("with SOURCE_DATE_EPOCH=86400, ${package} holds ${entries}")
-            endif()
         endif()
     endforeach()
 endif()

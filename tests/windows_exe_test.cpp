@@ -114,7 +114,8 @@ class Image {
     [[nodiscard]] std::optional<std::size_t> directory(std::size_t index) const
     {
         const IMAGE_OPTIONAL_HEADER32& header = optional_header();
-        if (index >= header.NumberOfRvaAndSizes || header.DataDirectory[index].VirtualAddress == 0) {
+        if (index >= header.NumberOfRvaAndSizes ||
+            header.DataDirectory[index].VirtualAddress == 0) {
             return std::nullopt;
         }
         return offset_of(header.DataDirectory[index].VirtualAddress);
@@ -220,8 +221,7 @@ class VersionInfo {
     const void* query(const std::wstring& block, UINT& size) const
     {
         void* value = nullptr;
-        if (data_.empty() ||
-            VerQueryValueW(data_.data(), block.c_str(), &value, &size) == 0) {
+        if (data_.empty() || VerQueryValueW(data_.data(), block.c_str(), &value, &size) == 0) {
             return nullptr;
         }
         return value;
@@ -234,10 +234,11 @@ class VersionInfo {
 // type RT_MANIFEST. Empty if there is none.
 std::string manifest(const std::string& path)
 {
-    const HMODULE module = LoadLibraryExW(widen(path).c_str(), nullptr,
-                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HMODULE module = LoadLibraryExW(
+        widen(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (module == nullptr) {
-        throw std::runtime_error("cannot load " + path + ": error " + std::to_string(GetLastError()));
+        throw std::runtime_error("cannot load " + path + ": error " +
+                                 std::to_string(GetLastError()));
     }
     std::string text;
     if (const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
@@ -273,7 +274,8 @@ TEST(Header, NamesTheOldestWindowsOfItsRuntime)
     const std::string subsystem = std::to_string(header.MajorSubsystemVersion) + "." +
                                   std::to_string(header.MinorSubsystemVersion);
     EXPECT_EQ(subsystem, floor) << "subsystem version";
-    const unsigned os = header.MajorOperatingSystemVersion * 100U + header.MinorOperatingSystemVersion;
+    const unsigned os =
+        header.MajorOperatingSystemVersion * 100U + header.MinorOperatingSystemVersion;
     if constexpr (os_version_is_floor) {
         EXPECT_EQ(os, windows_floor_major * 100U + windows_floor_minor) << "OS version";
     } else {
