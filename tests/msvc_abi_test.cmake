@@ -30,6 +30,11 @@ foreach(entry IN LISTS VERSIONS)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "configure as cl ${version} failed:\n${log}")
     endif()
+    # CMake names the project's own files by their path in the source tree, others by
+    # their absolute path (GoogleTest's own CMakeLists warns under newer CMakes).
+    if(log MATCHES "CMake [A-Za-z ]*Warning( \\(dev\\))? at [^/]")
+        list(APPEND failures "configure as cl ${version} warns about the project's files:\n${log}")
+    endif()
     file(READ ${build}/build.ninja ninja)
 
     # Each option and where it must be: the compile of main.cpp, the link of the exe, the

@@ -17,4 +17,8 @@ if(status EQUAL 0 OR NOT output MATCHES "GoogleTest: release 1.12.1, downloaded"
         OR NOT output MATCHES "does not match expected value")
     message(FATAL_ERROR "configure did not download the release and check its SHA-256:\n${output}")
 endif()
+# Nothing of GoogleTest's own is configured here, so any warning is the project's.
+if(output MATCHES "CMake [A-Za-z ]*Warning")
+    message(FATAL_ERROR "configure warns:\n${output}")
+endif()
 message(STATUS "configure took the download, fetched the stand-in and rejected it for its SHA-256")
