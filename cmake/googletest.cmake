@@ -36,21 +36,28 @@ if(GTest_FOUND AND PRODUCT_REPORT_INSTALLED_GTEST_LINKS)
     set(gtest_library GTest::gtest)
     set(gtest_main_library GTest::gtest_main)
 else()
-    # SYSTEM: its headers' warnings are not the project's.
     if(EXISTS ${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
         message(STATUS "GoogleTest: built from ${GOOGLETEST_SOURCE_DIR}")
         set(googletest_source ${GOOGLETEST_SOURCE_DIR})
-        add_subdirectory(${googletest_source} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
     else()
         message(STATUS "GoogleTest: release 1.12.1, downloaded")
         include(FetchContent)
         FetchContent_Declare(googletest
             URL ${GOOGLETEST_URL}
-            URL_HASH SHA256=81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2
-            SYSTEM)
-        FetchContent_MakeAvailable(googletest)
+            URL_HASH SHA256=81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2)
+        # Populated on its own, so that it is added as the sources are, below; CMake 3.30
+        # and later deprecate that unless told otherwise.
+        if(POLICY CMP0169)
+            cmake_policy(SET CMP0169 OLD)
+        endif()
+        FetchContent_GetProperties(googletest)
+        if(NOT googletest_POPULATED)
+            FetchContent_Populate(googletest)
+        endif()
         set(googletest_source ${googletest_SOURCE_DIR})
     endif()
+    # SYSTEM: its headers' warnings are not the project's.
+    add_subdirectory(${googletest_source} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
     set(gtest_library gtest)
     set(gtest_main_library gtest_main)
 endif()
