@@ -65,8 +65,7 @@ elseif(WIN32)
         -static
         LINKER:--no-insert-timestamp,--tsaware,--no-seh
         LINKER:--major-os-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR},--minor-os-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MINOR}
-        LINKER:--major-subsystem-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR},--minor-subsystem-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MINOR}
-        $<$<CONFIG:Release>:-s>)
+        LINKER:--major-subsystem-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR},--minor-subsystem-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MINOR})
     return()
 elseif(NOT (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"))
     return()

@@ -1,26 +1,47 @@
-# Makes the packages from the install tree that cpack staged (run by cpack, which gives
-# it the CPACK_ variables of the build tree). The zip needs nothing beyond CMake, so
-# cpack makes it on any host; the .tar.gz packages need GNU tar and gzip, the .deb
-# Debian's dpkg-deb. Every package is reproducible: members sorted by name, owned by
-# root (0/0), with the time stamp SOURCE_DATE_EPOCH and permissions that do not depend
-# on the umask, so that the same source gives the same bytes whoever builds it, as root
-# or not, on whatever file system.
-#  - the source release: product-report-<version>.tar.gz, with the time stamp recorded
-#    in it, for builds without .git;
+# Makes the packages (run by cpack, which gives it the CPACK_ variables of the build
+# tree). cpack stages nothing itself: this script installs the build tree's components
+# into the staging folder, so that their install manifests are
+# install_manifest_<component>.txt and the one that `cmake --install` wrote for the
+# uninstall target stays as it was; and it strips the program there, whatever the build
+# type. The zip needs nothing beyond CMake, so cpack makes it on any host; the .tar.gz
+# packages need GNU tar and gzip, the .deb Debian's dpkg-deb. Every package is
+# reproducible: members sorted by name, owned by root (0/0), with the time stamp
+# SOURCE_DATE_EPOCH and permissions that do not depend on the umask, so that the same
+# source gives the same bytes whoever builds it, as root or not, on whatever file system.
+#  - the source release: product-report-<version>.tar.gz, the files that git tracks
+#    (in a tree without git, the tree without its build trees) and the time stamp, for
+#    builds without git;
 #  - for a build tree, CPACK_PRODUCT_REPORT_FORMATS of: tar.gz, deb, zip.
 # Each package gets a checksum file beside it, <package>.sha256, as sha256sum writes it.
 set(stage_parent ${CPACK_TOPLEVEL_DIRECTORY})
 get_filename_component(stage_name ${CPACK_TEMPORARY_DIRECTORY} NAME)
 set(output ${CPACK_PACKAGE_DIRECTORY})
+set(source ${CPACK_PRODUCT_REPORT_SOURCE_DIR})
+# An install for the packages goes where it is told, not under a DESTDIR of the caller's.
+unset(ENV{DESTDIR})
 
+# The time stamp, when the packages are made: SOURCE_DATE_EPOCH where it is set, else
+# the last commit's (also of a tree brought to a newer commit since configure), else the
+# one the source release records.
+set(git_tree OFF)
+if(CPACK_PRODUCT_REPORT_GIT AND EXISTS ${source}/.git)
+    execute_process(COMMAND ${CPACK_PRODUCT_REPORT_GIT} -C ${source} rev-parse --is-inside-work-tree
+        OUTPUT_VARIABLE inside OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(inside STREQUAL "true")
+        set(git_tree ON)
+    endif()
+endif()
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-    set(epoch ${CPACK_PRODUCT_REPORT_SOURCE_DATE_EPOCH})
+elseif(git_tree)
+    execute_process(COMMAND ${CPACK_PRODUCT_REPORT_GIT} -C ${source} log -1 --format=%ct
+        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+elseif(EXISTS ${source}/SOURCE_DATE_EPOCH)
+    file(STRINGS ${source}/SOURCE_DATE_EPOCH epoch LIMIT_COUNT 1)
 endif()
 if(NOT epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "No time stamp for the packages: this source tree has neither .git nor a "
-        "SOURCE_DATE_EPOCH file, and SOURCE_DATE_EPOCH is not set")
+    message(FATAL_ERROR "No time stamp for the packages: this source tree has neither git's "
+        "history nor a SOURCE_DATE_EPOCH file, and SOURCE_DATE_EPOCH is not set")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 # A zip's time stamps are in local time.
@@ -47,10 +68,68 @@ function(make_tarball package)
 endfunction()
 
 if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
-    write_text(${CPACK_TEMPORARY_DIRECTORY}/SOURCE_DATE_EPOCH "${epoch}\n" UNIX)
+    # cpack has copied the source tree, less version control and editors' files; of
+    # that copy the release keeps what git tracks, or, without git, all but the build
+    # trees (each a folder with a CMakeCache.txt) and a worktree's .git file.
+    set(tree ${CPACK_TEMPORARY_DIRECTORY})
+    file(GLOB_RECURSE copied LIST_DIRECTORIES false RELATIVE ${tree} ${tree}/*)
+    if(git_tree)
+        execute_process(COMMAND ${CPACK_PRODUCT_REPORT_GIT} -C ${source} -c core.quotePath=false ls-files
+            OUTPUT_VARIABLE tracked COMMAND_ERROR_IS_FATAL ANY)
+        string(REGEX REPLACE "\n$" "" tracked "${tracked}")
+        string(REPLACE "\n" ";" tracked "${tracked}")
+        set(unwanted ${copied})
+        list(REMOVE_ITEM unwanted ${tracked})
+    else()
+        set(build_trees ${copied})
+        list(FILTER build_trees INCLUDE REGEX "(^|/)CMakeCache[.]txt$")
+        list(TRANSFORM build_trees REPLACE "CMakeCache[.]txt$" "")
+        set(unwanted)
+        foreach(file IN LISTS copied)
+            if(file STREQUAL ".git")
+                list(APPEND unwanted ${file})
+            endif()
+            foreach(build_tree IN LISTS build_trees)
+                if(build_tree STREQUAL "")
+                    continue() # built in the source tree itself
+                endif()
+                string(FIND "${file}" "${build_tree}" at)
+                if(at EQUAL 0)
+                    list(APPEND unwanted ${file})
+                endif()
+            endforeach()
+        endforeach()
+    endif()
+    list(TRANSFORM unwanted PREPEND ${tree}/)
+    if(unwanted)
+        file(REMOVE ${unwanted})
+    endif()
+    # Folders that held nothing else, deepest first.
+    file(GLOB_RECURSE folders LIST_DIRECTORIES true ${tree}/*)
+    list(SORT folders ORDER DESCENDING)
+    foreach(folder IN LISTS folders)
+        file(GLOB left ${folder}/*)
+        if(IS_DIRECTORY ${folder} AND NOT left)
+            file(REMOVE_RECURSE ${folder})
+        endif()
+    endforeach()
+    write_text(${tree}/SOURCE_DATE_EPOCH "${epoch}\n" UNIX)
     make_tarball(${output}/${CPACK_PACKAGE_FILE_NAME}.tar.gz)
     return()
 endif()
+
+# Installs the build tree's components under prefix and strips the program there.
+function(stage prefix)
+    foreach(component IN LISTS ARGN)
+        run(COMMAND ${CPACK_PRODUCT_REPORT_CMAKE} --install ${CPACK_PRODUCT_REPORT_BUILD_DIR}
+            --prefix ${prefix} --component ${component} OUTPUT_QUIET)
+    endforeach()
+    if(CPACK_PRODUCT_REPORT_STRIP)
+        run(COMMAND ${CPACK_PRODUCT_REPORT_STRIP} ${prefix}/${CPACK_PRODUCT_REPORT_INSTALLED_PROGRAM})
+    endif()
+endfunction()
+file(REMOVE_RECURSE ${CPACK_TEMPORARY_DIRECTORY})
+stage(${CPACK_TEMPORARY_DIRECTORY} program archive)
 
 if("tar.gz" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     make_tarball(${output}/${CPACK_PACKAGE_FILE_NAME}.tar.gz)
@@ -104,23 +183,21 @@ if(CPACK_PRODUCT_REPORT_NO_DEB)
 elseif("deb" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     set(root ${stage_parent}/deb)
     file(REMOVE_RECURSE ${root})
-    foreach(component IN ITEMS program deb)
-        run(COMMAND ${CPACK_PRODUCT_REPORT_CMAKE} --install ${CPACK_PRODUCT_REPORT_BUILD_DIR}
-            --prefix ${root}/usr --component ${component} OUTPUT_QUIET)
-    endforeach()
+    stage(${root}/usr program deb)
 
     # Depends, from the glibc version that the binary's version needs ask for.
     include(${CPACK_PRODUCT_REPORT_GLIBC_NEEDS})
     glibc_version_needed(${CPACK_PRODUCT_REPORT_READELF} ${root}/usr/bin/${CPACK_PACKAGE_NAME} glibc)
 
     # Installed-Size in KiB, as dpkg-gencontrol counts it: each file's size rounded up
-    # to a whole KiB, and one for each folder. md5sums, as dpkg-deb expects them.
+    # to a whole KiB, and one for each folder, the root among them. md5sums, as
+    # dpkg-deb expects them.
     file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${root} ${root}/*)
     file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
     list(SORT files)
     list(LENGTH entries entry_count)
     list(LENGTH files file_count)
-    math(EXPR installed_size "${entry_count} - ${file_count}")
+    math(EXPR installed_size "${entry_count} - ${file_count} + 1")
     set(md5sums)
     foreach(file IN LISTS files)
         file(SIZE ${root}/${file} size)
@@ -129,6 +206,12 @@ elseif("deb" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
         string(APPEND md5sums "${md5}  ${file}\n")
     endforeach()
 
+    # The source packages of the runtimes linked in, as Debian Policy asks.
+    set(static_built_using)
+    if(CPACK_PRODUCT_REPORT_STATIC_BUILT_USING)
+        list(JOIN CPACK_PRODUCT_REPORT_STATIC_BUILT_USING ", " static_built_using)
+        set(static_built_using "Static-Built-Using: ${static_built_using}\n")
+    endif()
     string(REPLACE "\n" "\n " description " ${CPACK_PACKAGE_DESCRIPTION}")
     file(MAKE_DIRECTORY ${root}/DEBIAN)
     write_text(${root}/DEBIAN/md5sums "${md5sums}" UNIX)
@@ -139,8 +222,9 @@ Architecture: ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}
 Maintainer: ${CPACK_PACKAGE_CONTACT}
 Installed-Size: ${installed_size}
 Depends: libc6 (>= ${glibc})
-Section: ${CPACK_DEBIAN_PACKAGE_SECTION}
+${static_built_using}Section: ${CPACK_DEBIAN_PACKAGE_SECTION}
 Priority: optional
+Multi-Arch: foreign
 Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
 ${description}
 " UNIX)

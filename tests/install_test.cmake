@@ -1,12 +1,13 @@
-# An install under DESTDIR and the uninstall target after it: every file the install
-# lists lands under DESTDIR, and the uninstall removes each of them there, also with
-# a space in the prefix. The build tree's own install_manifest.txt is left as it was.
+# An install under DESTDIR, cpack, and the uninstall target after them: every file the
+# install lists lands under DESTDIR, cpack (run with the same DESTDIR) leaves the
+# install's manifest alone, and the uninstall removes each of those files, also with a
+# space in the prefix. The build tree's own install_manifest.txt is left as it was.
 #
 # cmake -DBUILD=<build tree> -DOUTPUT=<folder> -P install_test.cmake
 set(destdir ${OUTPUT}/destdir)
 set(prefix "/opt/product report")
 set(manifest ${BUILD}/install_manifest.txt)
-file(REMOVE_RECURSE ${destdir} ${OUTPUT}/saved-manifest)
+file(REMOVE_RECURSE ${destdir} ${OUTPUT}/saved-manifest ${OUTPUT}/cpack)
 if(EXISTS ${manifest})
     file(COPY ${manifest} DESTINATION ${OUTPUT}/saved-manifest)
 endif()
@@ -27,11 +28,13 @@ set(failures)
 if(NOT installed OR NOT installed STREQUAL found)
     list(APPEND failures "the install put ${found} under DESTDIR, its manifest lists ${installed}")
 endif()
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD}/CPackConfig.cmake -B ${OUTPUT}/cpack
+    WORKING_DIRECTORY ${BUILD} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target uninstall OUTPUT_QUIET
     COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE left LIST_DIRECTORIES false ${destdir}/*)
 if(left)
-    list(APPEND failures "the uninstall left ${left}")
+    list(APPEND failures "after cpack, the uninstall left ${left}")
 endif()
 
 file(REMOVE ${manifest})
@@ -42,4 +45,4 @@ if(failures)
     message(FATAL_ERROR "${failures}")
 endif()
 list(LENGTH installed count)
-message(STATUS "installed ${count} files under DESTDIR, and the uninstall target removed them")
+message(STATUS "installed ${count} files under DESTDIR, ran cpack, and the uninstall target removed them")
