@@ -6,7 +6,8 @@
 # Included: glibc_version_needed(<readelf> <binary> <variable>).
 # As a script: cmake -DREADELF=<readelf> -DBINARY=<binary> -P glibc-needs.cmake prints it.
 function(glibc_version_needed readelf binary variable)
-    execute_process(COMMAND ${readelf} --version-info --wide ${binary}
+    # readelf's words untranslated.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${readelf} --version-info --wide ${binary}
         OUTPUT_VARIABLE info COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX MATCHALL "Name: GLIBC_[A-Z0-9_.]+" names "${info}")
     set(newest 0)

@@ -10,6 +10,8 @@
 #   GLIBC_FLOOR  the oldest glibc the program must run on, such as 2.35
 #   GLIBC_NEEDS  cmake/glibc-needs.cmake, run by CMAKE, which reads the version needs
 set -euo pipefail
+# readelf's words, which the checks below match, untranslated.
+export LC_ALL=C
 
 readelf=$1
 program=$2
