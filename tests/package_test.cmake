@@ -164,7 +164,7 @@ if(STEP STREQUAL "contents")
             archive_members(${first}/${package} members)
             set(docs ${stem}/share/doc/${NAME})
             expect_members(${package} "${members}" ${stem}/bin/${NAME} ${stem}/share/man/man1/${NAME}.1.gz
-                ${docs}/LICENSE ${docs}/NOTICES ${docs}/README)
+                ${docs}/LICENSE ${docs}/NOTICES ${docs}/README ${docs}/changelog)
             run(COMMAND ${CMAKE_COMMAND} -E tar xf ${first}/${package} WORKING_DIRECTORY ${unpacked})
             expect_same_file(${unpacked}/${stem}/bin/${NAME})
         elseif(package MATCHES "\\.zip$")

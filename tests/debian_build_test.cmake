@@ -1,0 +1,38 @@
+# A distribution's build of the source release as it stands: the release unpacked in a
+# folder whose path has a space and a parenthesis, a minimal debian/ beside it
+# (debhelper 13, dh --buildsystem=cmake, the tests on, the build type dh's own), and
+# dpkg-buildpackage -us -uc -b, which must pass and make the package and its debug
+# symbols. Told not to run the tests, a build configures no GoogleTest.
+#
+# cmake -DBUILD=<build tree> -DRELEASE=<folder with the source release>
+#       -DDEBIAN=<the debian/ fixture> -DWORK=<folder> -P debian_build_test.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${BUILD}/CPackSourceConfig.cmake)
+set(work "${WORK}/a dir (1)")
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY "${work}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${RELEASE}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz
+    WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
+set(tree "${work}/${CPACK_SOURCE_PACKAGE_FILE_NAME}")
+file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian")
+
+# The packager's environment, not the caller's build settings.
+foreach(variable IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS DEB_BUILD_OPTIONS SOURCE_DATE_EPOCH MAKEFLAGS)
+    unset(ENV{${variable}})
+endforeach()
+execute_process(COMMAND dpkg-buildpackage -us -uc -b
+    WORKING_DIRECTORY "${tree}" OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
+file(GLOB made RELATIVE "${work}" "${work}/*.deb")
+list(SORT made)
+if(NOT status EQUAL 0 OR NOT made MATCHES "product-report-dbgsym_.*;product-report_")
+    message(FATAL_ERROR "dpkg-buildpackage exited ${status} and made ${made}:\n${log}")
+endif()
+# Told not to run the tests, a build configures no GoogleTest, which it would lack.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_OPTIONS=nocheck
+                        ${CMAKE_COMMAND} -S "${tree}" -B "${work}/nocheck"
+    OUTPUT_VARIABLE nocheck ERROR_VARIABLE nocheck COMMAND_ERROR_IS_FATAL ANY)
+if(nocheck MATCHES "GoogleTest")
+    message(FATAL_ERROR "with DEB_BUILD_OPTIONS=nocheck, configure takes GoogleTest:\n${nocheck}")
+endif()
+string(REGEX MATCH "[0-9]+% tests passed[^\n]*" tests "${log}")
+message(STATUS "dpkg-buildpackage -us -uc -b: ${tests}; made ${made}")
