@@ -20,6 +20,10 @@
 set(PRODUCT_REPORT_LINKING static-runtime CACHE STRING
     "How the program is linked on Linux: static-runtime, shared or static-pie")
 set_property(CACHE PRODUCT_REPORT_LINKING PROPERTY STRINGS static-runtime shared static-pie)
+if(PRODUCT_REPORT_SANITIZE AND NOT WIN32 AND NOT PRODUCT_REPORT_LINKING STREQUAL "shared")
+    message(STATUS "PRODUCT_REPORT_LINKING is shared: the sanitizers need the shared runtimes")
+    set(PRODUCT_REPORT_LINKING shared)
+endif()
 
 add_library(project_linking INTERFACE)
 
@@ -31,6 +35,30 @@ set(PRODUCT_REPORT_GLIBC_FLOOR 2.35)
 
 if(WIN32)
     include(${CMAKE_CURRENT_LIST_DIR}/windows-versions.cmake)
+endif()
+
+# The runtimes linked into the program, in the order its notices list them: each a
+# file of packaging/notices/ (<name>.cmake for its facts, <name>.txt for its entry).
+# The C library is shared on Linux but in a static PIE, Windows' own msvcrt.dll with
+# MinGW-w64, and linked in with MSVC's ABI, as are its C++ runtime and, elsewhere, GCC's.
+set(PRODUCT_REPORT_LINKED_RUNTIMES)
+if(NOT PRODUCT_REPORT_MSVC_ABI)
+    include(CheckCXXSymbolExists)
+    check_cxx_symbol_exists(_LIBCPP_VERSION cstddef PRODUCT_REPORT_USES_LIBCXX)
+endif()
+if(PRODUCT_REPORT_MSVC_ABI)
+    set(PRODUCT_REPORT_LINKED_RUNTIMES msvc)
+elseif(WIN32 OR (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT PRODUCT_REPORT_LINKING STREQUAL "shared"))
+    if(PRODUCT_REPORT_LINKING STREQUAL "static-pie" AND NOT WIN32)
+        list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES glibc)
+    endif()
+    if(PRODUCT_REPORT_USES_LIBCXX)
+        list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES libcxx)
+    endif()
+    list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES gcc)
+    if(WIN32)
+        list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES mingw-w64)
+    endif()
 endif()
 
 if(PRODUCT_REPORT_MSVC_ABI)
@@ -71,10 +99,6 @@ elseif(NOT (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES
     return()
 endif()
 
-if(PRODUCT_REPORT_SANITIZE AND NOT PRODUCT_REPORT_LINKING STREQUAL "shared")
-    message(STATUS "PRODUCT_REPORT_LINKING is shared: the sanitizers need the shared runtimes")
-    set(PRODUCT_REPORT_LINKING shared)
-endif()
 if(PRODUCT_REPORT_LINKING STREQUAL "static-runtime")
     set(runtime_options -pie -static-libstdc++ -static-libgcc)
     set(linking "a PIE with the C++ and GCC runtimes linked in and the C library shared")

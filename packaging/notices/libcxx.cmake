@@ -1,0 +1,14 @@
+# LLVM's C++ standard library (libcxx.txt is its entry in NOTICES); see glibc.cmake.
+set(libraries libc++.a)
+set(debian_licence Apache-2.0)
+set(licence_folders libc++ libcxx llvm)
+set(spdx "Apache-2.0 WITH LLVM-exception")
+set(text_at https://llvm.org/LICENSE.txt)
+# _LIBCPP_VERSION is major * 1000 + minor * 100 + patch up to LLVM 15, major * 10000
+# + minor * 100 + patch from 16 on.
+if(version GREATER_EQUAL 100000)
+    math(EXPR major "${version} / 10000")
+else()
+    math(EXPR major "${version} / 1000")
+endif()
+set(version "${major} (_LIBCPP_VERSION ${version})")

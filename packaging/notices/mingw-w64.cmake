@@ -1,0 +1,6 @@
+# The MinGW-w64 runtime and winpthreads (mingw-w64.txt is its entry in NOTICES); see
+# glibc.cmake. Debian ships none of its licences in /usr/share/common-licenses.
+set(libraries libmsvcrt.a libwinpthread.a)
+set(licence_folders crt winpthreads libwinpthread mingw-w64 mingw-w64-crt)
+set(spdx "ZPL-2.1 AND MIT AND BSD-3-Clause AND ISC")
+set(text_at "the file COPYING.MinGW-w64-runtime.txt of its source,\n    https://sourceforge.net/p/mingw-w64/mingw-w64/ci/master/tree/COPYING.MinGW-w64-runtime/")
