@@ -22,8 +22,6 @@ set(PRODUCT_REPORT_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/NOTICES)
 set(PRODUCT_REPORT_ZIP_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/zip/NOTICES)
 set(PRODUCT_REPORT_DEB_NOTICES ${CMAKE_CURRENT_BINARY_DIR}/deb/NOTICES)
 set(notices_dir ${PROJECT_SOURCE_DIR}/packaging/notices)
-find_program(DPKG_QUERY_PROGRAM dpkg-query)
-mark_as_advanced(DPKG_QUERY_PROGRAM)
 
 # The runtimes' versions as the compiler and the headers state them: one probe,
 # compiled (not linked, so that it works for every target), whose object holds them as

@@ -1,0 +1,60 @@
+# The texts that the packages and an install carry, made in this folder of the build
+# tree for the formats this build makes (formats, from CMakeLists.txt beside this file):
+#  - everywhere: NOTICES (notices.cmake) and the user's README;
+#  - Windows, for the zip: README.txt, LICENSE.txt and NOTICES.txt with CR LF line ends;
+#  - Linux: the man page, gzipped; with a .deb, its own README, Debian's copyright file,
+#    and the changelog and the notices gzipped, as Debian Policy asks of documentation
+#    over 4 KB.
+include(notices.cmake)
+
+# The changelog and the man page carry the version too; a release changes all three.
+file(STRINGS changelog changelog_top LIMIT_COUNT 1)
+file(STRINGS ${PROJECT_SOURCE_DIR}/doc/product-report.1 man_title REGEX "^\\.TH ")
+if(NOT changelog_top MATCHES "\\(${PROJECT_VERSION}\\)" OR NOT man_title MATCHES " \"product-report ${PROJECT_VERSION}\" ")
+    message(FATAL_ERROR "packaging/changelog and doc/product-report.1 must name version ${PROJECT_VERSION}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/LICENSE changelog ${PROJECT_SOURCE_DIR}/doc/product-report.1)
+
+# The user's README of a package, for a licence at licence_file and the notices at
+# notices_file, with LF or CR LF line ends (UNIX or CRLF).
+function(write_readme source destination licence_file notices_file style)
+    if(runtimes)
+        set(notices_intro "The runtimes built into the program, and their licences, are named in")
+    else()
+        set(notices_intro "The program links its runtimes dynamically; what of them it holds is named in")
+    endif()
+    configure_file(${source} ${destination} @ONLY NEWLINE_STYLE ${style})
+endfunction()
+
+# Compressed without a name or time stamp in the gzip header, so the bytes depend on the
+# text alone.
+function(write_gzip source destination)
+    execute_process(COMMAND gzip -9nc ${source} OUTPUT_FILE ${destination} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+if(WIN32)
+    write_readme(windows/README.txt README.txt LICENSE.txt NOTICES.txt CRLF)
+    write_crlf(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
+    write_crlf(${PRODUCT_REPORT_ZIP_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/NOTICES.txt)
+    return()
+endif()
+
+write_gzip(${PROJECT_SOURCE_DIR}/doc/product-report.1 ${CMAKE_CURRENT_BINARY_DIR}/product-report.1.gz)
+write_readme(README.in README LICENSE NOTICES UNIX)
+if("deb" IN_LIST formats)
+    # Debian's copyright file holds the licence's text as continuation lines: each
+    # indented by a space, a blank one written as " .".
+    file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+    string(FIND "${licence}" "Permission is hereby granted" start)
+    string(SUBSTRING "${licence}" ${start} -1 licence)
+    string(STRIP "${licence}" licence)
+    string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+    string(REPLACE "\n" "\n " PRODUCT_REPORT_LICENCE_TEXT " ${licence}")
+    configure_file(copyright.in copyright @ONLY NEWLINE_STYLE UNIX)
+
+    set(doc /usr/share/doc/${PROJECT_NAME})
+    write_readme(README.in deb/README ${doc}/copyright ${doc}/NOTICES.gz UNIX)
+    write_gzip(${CMAKE_CURRENT_SOURCE_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/deb/changelog.gz)
+    write_gzip(${PRODUCT_REPORT_DEB_NOTICES} ${CMAKE_CURRENT_BINARY_DIR}/deb/NOTICES.gz)
+endif()
