@@ -12,7 +12,9 @@
 #
 # Every program is run from a fresh copy in a temporary folder, /bin/true and printf
 # too, so that all of them start with their file just written and in the page cache:
-# where a binary was last read from disk otherwise shifts its figure.
+# where a binary was last read from disk otherwise shifts its figure. A build's copy is
+# stripped as its packages strip it (the command its build tree's CPackConfig.cmake
+# gives), so that its size is the shipped program's.
 #
 # Needs hyperfine, valgrind and GNU time (Debian packages hyperfine, valgrind, time).
 set -euo pipefail
@@ -48,6 +50,15 @@ while [[ $# -gt 0 ]]; do
     esac
     shift
 done
+missing=()
+for tool in hyperfine valgrind; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[[ -x /usr/bin/time ]] || missing+=(time)
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "bench/startup.sh: install ${missing[*]} (Debian's packages of those names)" >&2
+    exit 1
+fi
 if [[ $# -eq 0 ]]; then
     set -- build/release/product-report build/static-pie/product-report build/gcc/product-report
 fi
@@ -67,10 +78,25 @@ trap 'rm -rf "$work"' EXIT
 # with the program's fresh copy.
 names=("$@" /bin/true printf)
 mkdir "$work/programs"
+# The strip command of the build tree that a program was built in, if it names one.
+strip_command() {
+    local config
+    config=$(dirname "$1")/CPackConfig.cmake
+    [[ -f $config ]] || return 0
+    printf 'include("%s")\nstring(REPLACE ";" "\\n" lines "${CPACK_PRODUCT_REPORT_STRIP}")\nmessage("${lines}")\n' \
+        "$config" >"$work/strip-command.cmake"
+    cmake -P "$work/strip-command.cmake" 2>&1
+}
 for index in "${!names[@]}"; do
     source=${names[$index]}
     [[ $source == printf ]] && source=/usr/bin/printf
     cp "$source" "$work/programs/$index"
+    if [[ $index -lt $# ]]; then
+        mapfile -t strip < <(strip_command "$source")
+        if [[ -n ${strip[0]:-} ]]; then
+            "${strip[@]}" "$work/programs/$index"
+        fi
+    fi
 done
 arguments() {
     local index
