@@ -177,11 +177,16 @@ if(STEP STREQUAL "contents")
                 expect_crlf(${unpacked}/${stem}/${text})
             endforeach()
         elseif(package MATCHES "\\.deb$")
-            execute_process(COMMAND dpkg-deb --field ${first}/${package} Architecture Depends
+            execute_process(COMMAND dpkg-deb --field ${first}/${package} Architecture Depends Static-Built-Using
                 OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
             message(STATUS "${package}:\n${fields}")
             if(NOT fields MATCHES "Architecture: ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}\n" OR fields MATCHES "Depends: [^\n]*:")
                 fail("${package} has another architecture than ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}, or an architecture-qualified Depends")
+            endif()
+            # The runtimes linked in, by source package and version, as Debian Policy asks.
+            set(source_package "[a-z0-9][a-z0-9.+-]+ \\(= [^)]+\\)")
+            if(NOT fields MATCHES "\nStatic-Built-Using: ${source_package}(, ${source_package})*\n")
+                fail("${package} does not name the source packages linked in as Static-Built-Using")
             endif()
             set(root ${unpacked}/deb)
             run(COMMAND dpkg-deb -x ${first}/${package} ${root})
