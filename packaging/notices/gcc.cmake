@@ -6,8 +6,8 @@ set(spdx "GPL-3.0-or-later WITH GCC-exception-3.1")
 set(text_at "https://www.gnu.org/licenses/gpl-3.0.txt and\n    https://www.gnu.org/licenses/gcc-exception-3.1.txt")
 # GCC's statement covers all of GCC; of it, only the Runtime Library Exception is not in
 # /usr/share/common-licenses, and the .deb's notices carry that part alone.
-set(debian_part_from "GCC RUNTIME LIBRARY EXCEPTION")
-set(debian_part_to "requirements of the license of GCC.")
+set(debian_excerpt_from "GCC RUNTIME LIBRARY EXCEPTION")
+set(debian_excerpt_to "requirements of the license of GCC.")
 if("libcxx" IN_LIST runtimes)
     set(gcc_libraries "libgcc and libgcc_eh")
     set(gcc_contents "GCC's support code for arithmetic and exception handling; the C++\n    standard library is libc++, listed on its own")
