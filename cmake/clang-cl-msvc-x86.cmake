@@ -6,11 +6,16 @@
 # msvc-abi test checks.
 #
 # usage: cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/clang-cl-msvc-x86.cmake
-#              -DMSVC_COMPAT_VERSION=<cl version> ...
+#              -DMSVC_COMPAT_VERSION=<cl version> [-DMSVC_COMPAT_TARGET=<triple>] ...
+#   MSVC_COMPAT_TARGET  i686-pc-windows-msvc unless told otherwise, as an x64 Developer
+#                       Command Prompt's cl would be x86_64-pc-windows-msvc
 if(NOT MSVC_COMPAT_VERSION)
     message(FATAL_ERROR "Set MSVC_COMPAT_VERSION to the cl version to stand for, for instance 19.44")
 endif()
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MSVC_COMPAT_VERSION)
+if(NOT MSVC_COMPAT_TARGET)
+    set(MSVC_COMPAT_TARGET i686-pc-windows-msvc)
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MSVC_COMPAT_VERSION MSVC_COMPAT_TARGET)
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR X86)
@@ -23,8 +28,8 @@ foreach(tool IN ITEMS clang-cl lld-link llvm-rc llvm-lib)
 endforeach()
 set(CMAKE_C_COMPILER ${clang_cl_program})
 set(CMAKE_CXX_COMPILER ${clang_cl_program})
-set(CMAKE_C_COMPILER_TARGET i686-pc-windows-msvc)
-set(CMAKE_CXX_COMPILER_TARGET i686-pc-windows-msvc)
+set(CMAKE_C_COMPILER_TARGET ${MSVC_COMPAT_TARGET})
+set(CMAKE_CXX_COMPILER_TARGET ${MSVC_COMPAT_TARGET})
 set(CMAKE_LINKER ${lld_link_program})
 set(CMAKE_RC_COMPILER ${llvm_rc_program})
 set(CMAKE_AR ${llvm_lib_program})

@@ -1,6 +1,6 @@
 # Writes the third-party notices of the program's binary: the runtimes linked into it,
 # each named with the exact version linked, and their licences. What is linked in
-# follows from the target, the C++ library and how linking.cmake links the program.
+# follows from the target, the C++ library and how toolchains.cmake links the program.
 #
 # The version and the licence texts come from the best source the host has:
 #  - on a host with Debian's package database, the package that holds the library file
@@ -45,7 +45,7 @@ foreach(entry IN LISTS versions)
     list(GET entry 1 version_${key})
 endforeach()
 
-# What is linked in, as linking.cmake states it, in the order NOTICES lists it.
+# What is linked in, as toolchains.cmake states it, in the order NOTICES lists it.
 set(runtimes ${PRODUCT_REPORT_LINKED_RUNTIMES})
 
 separate_arguments(compiler_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")

@@ -1,7 +1,8 @@
 # The options that cl, link and rc receive in an MSVC build, checked on a host without
 # MSVC: the project configured for MSVC's ABI with LLVM's tools standing in for a cl
 # version (cmake/clang-cl-msvc-x86.cmake), and the generated build.ninja read. Nothing
-# is compiled; each cl version's floor of Windows must reach the linker whole.
+# is compiled; each cl version's floor of Windows must reach the linker whole. A cl
+# for x64, as an x64 Developer Command Prompt has it, must stop configure.
 #
 # cmake -DSOURCE=<source tree> -DWORK=<folder> -DVERSIONS=<cl version>=<subsystem>,...
 #       -P msvc_abi_test.cmake
@@ -68,6 +69,20 @@ foreach(entry IN LISTS VERSIONS)
             "/SUBSYSTEM:CONSOLE,${subsystem}, /GUARD:CF, /SAFESEH; rc /C65001")
     endif()
 endforeach()
+
+# The x64 compiler: configure fails, and says why.
+set(build ${WORK}/cl-x64)
+file(REMOVE_RECURSE ${build})
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G Ninja
+                        -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/clang-cl-msvc-x86.cmake
+                        -DMSVC_COMPAT_VERSION=19.44 -DMSVC_COMPAT_TARGET=x86_64-pc-windows-msvc
+                        -DCMAKE_BUILD_TYPE=Release
+    OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
+if(status EQUAL 0 OR NOT log MATCHES "does not build for 32-bit x86")
+    list(APPEND failures "configure with an x64 cl exited ${status} without saying that it does not build for 32-bit x86:\n${log}")
+else()
+    message(STATUS "x64 cl: configure stops, as it does not build for 32-bit x86")
+endif()
 
 if(failures)
     list(JOIN failures "\n" failures)

@@ -1,0 +1,207 @@
+# How each toolchain builds the program, one branch per toolchain. Each branch states
+# all of its facts:
+#  - the hardening of the project's own code, through the interface target
+#    project_hardening;
+#  - how the program is linked, through project_linking: which runtimes it carries and
+#    what its image tells the system loader;
+#  - the runtimes that this linking puts into the binary, in the order its notices list
+#    them: PRODUCT_REPORT_LINKED_RUNTIMES, each a file of packaging/notices/ (<name>.cmake
+#    for its facts, <name>.txt for its entry);
+#  - on Windows, the oldest version that the toolchain's runtime supports
+#    (set_windows_floor, windows-versions.cmake), which the image's header, the manifest,
+#    the zip's README.txt and configure's message name; on Linux, the oldest glibc.
+# Adding a toolchain, or changing one's floor or runtime, is a change to its branch.
+add_library(project_hardening INTERFACE)
+add_library(project_linking INTERFACE)
+set(PRODUCT_REPORT_LINKED_RUNTIMES)
+
+# How the Linux program is linked; the sanitizers need the shared runtimes.
+set(PRODUCT_REPORT_LINKING static-runtime CACHE STRING
+    "How the program is linked on Linux: static-runtime, shared or static-pie")
+set_property(CACHE PRODUCT_REPORT_LINKING PROPERTY STRINGS static-runtime shared static-pie)
+if(PRODUCT_REPORT_SANITIZE AND NOT WIN32 AND NOT PRODUCT_REPORT_LINKING STREQUAL "shared")
+    message(STATUS "PRODUCT_REPORT_LINKING is shared: the sanitizers need the shared runtimes")
+    set(PRODUCT_REPORT_LINKING shared)
+endif()
+
+include(CheckCXXSourceCompiles)
+include(CheckCXXSymbolExists)
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows-versions.cmake)
+    # The program is a 32-bit x86 exe; an x64 or Arm Developer Command Prompt, or a
+    # MinGW-w64 for another processor, would build another program under its name.
+    set(CMAKE_REQUIRED_QUIET ON)
+    check_cxx_source_compiles("#if !defined(_M_IX86) && !defined(__i386__)\n#error\n#endif\nint main() { return 0; }"
+        PRODUCT_REPORT_TARGETS_X86)
+    unset(CMAKE_REQUIRED_QUIET)
+    if(NOT PRODUCT_REPORT_TARGETS_X86)
+        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not build for 32-bit x86, the program's Windows: "
+            "use an x86 Developer Command Prompt (vcvarsall.bat x86) or MSYS2's MINGW32 environment")
+    endif()
+endif()
+if(NOT PRODUCT_REPORT_MSVC_ABI)
+    check_cxx_symbol_exists(_LIBCPP_VERSION cstddef PRODUCT_REPORT_USES_LIBCXX)
+endif()
+
+if(PRODUCT_REPORT_MSVC_ABI)
+    # MSVC's ABI, whether the compiler is cl, clang-cl or clang++ targeting
+    # *-windows-msvc: the ABI decides the runtime and the linker's options, the front end
+    # only their spelling.
+    #
+    # Runtime: MSVC's static C and C++ runtime (MultiThreaded, which GoogleTest takes
+    # too), so that the exe imports nothing beyond KERNEL32.dll. Visual Studio 2022's
+    # (toolset v143, cl 19.3x and 19.4x) supports Windows 7 and later, Visual Studio
+    # 2026's (cl 19.50 on) Windows 10 and later.
+    if(MSVC_VERSION GREATER_EQUAL 1950 OR CMAKE_CXX_SIMULATE_VERSION VERSION_GREATER_EQUAL 19.50)
+        set_windows_floor(10.0)
+    else()
+        set_windows_floor(6.1)
+    endif()
+    set(PRODUCT_REPORT_LINKED_RUNTIMES msvc)
+    # GoogleTest's own CMakeLists asks for an older CMake, under which it would ignore
+    # the runtime library setting; this default lets it take the setting too.
+    set(CMAKE_POLICY_DEFAULT_CMP0091 NEW)
+    set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+
+    # Hardening: buffer security checks and Control Flow Guard, in cl's options for cl
+    # and clang-cl, in clang's own for clang++.
+    if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        target_compile_options(project_hardening INTERFACE /GS /guard:cf)
+        # Every object, GoogleTest's too, without a time stamp; the resource compiler
+        # takes no such option.
+        add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:/Brepro>)
+    else()
+        target_compile_options(project_hardening INTERFACE -fstack-protector-strong -mguard=cf)
+    endif()
+    target_link_options(project_hardening INTERFACE LINKER:/GUARD:CF)
+
+    # Linking: a console program for the floor, with ASLR, DEP, SafeSEH and terminal-
+    # server awareness, and no time stamp, so that builds are reproducible. Given through
+    # LINKER:, the options reach link.exe or lld-link from any front end. link.exe writes
+    # the minor version with two digits: 6.01 is Windows 7. LINKER: splits its arguments
+    # at commas, LINKER:SHELL: at spaces, which keeps the option with its version whole.
+    set(subsystem_minor ${PRODUCT_REPORT_WINDOWS_FLOOR_MINOR})
+    if(subsystem_minor LESS 10)
+        set(subsystem_minor 0${subsystem_minor})
+    endif()
+    target_link_options(project_linking INTERFACE
+        "LINKER:SHELL:/SUBSYSTEM:CONSOLE,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR}.${subsystem_minor}"
+        LINKER:/DYNAMICBASE LINKER:/NXCOMPAT LINKER:/TSAWARE LINKER:/Brepro LINKER:/SAFESEH
+        # The manifest, given as a source or a resource, has the execution level already.
+        LINKER:/MANIFESTUAC:NO)
+
+elseif(MINGW)
+    # MinGW-w64, cross or in MSYS2.
+    #
+    # Runtime: the C++, GCC and thread runtimes linked in, so that the exe needs no DLL
+    # beyond the system's own; the C library is Windows' msvcrt.dll, there from Windows
+    # Vista on, or the Universal C Runtime, from Windows 7 on (with its update before
+    # Windows 10).
+    check_cxx_symbol_exists(_UCRT cstdlib PRODUCT_REPORT_MINGW_UCRT)
+    if(PRODUCT_REPORT_MINGW_UCRT)
+        set_windows_floor(6.1)
+    else()
+        set_windows_floor(6.0)
+    endif()
+    if(PRODUCT_REPORT_USES_LIBCXX)
+        list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES libcxx)
+    endif()
+    list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES gcc mingw-w64)
+
+    # Hardening: the stack protector, whose runtime is linked in.
+    target_compile_options(project_hardening INTERFACE -fstack-protector-strong)
+    target_link_options(project_hardening INTERFACE -fstack-protector-strong)
+
+    # Linking: statically, a console program for the floor, terminal-server aware, marked
+    # NO_SEH (its 32-bit code has no SEH handlers), with no time stamp, so that builds are
+    # reproducible.
+    target_link_options(project_linking INTERFACE
+        -static
+        LINKER:--no-insert-timestamp,--tsaware,--no-seh
+        LINKER:--major-os-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR},--minor-os-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MINOR}
+        LINKER:--major-subsystem-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MAJOR},--minor-subsystem-version,${PRODUCT_REPORT_WINDOWS_FLOOR_MINOR})
+
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    # Linux, an ELF binary from GCC or Clang.
+    #
+    # Runtime, as PRODUCT_REPORT_LINKING chooses:
+    #  - static-runtime: the C++ and GCC runtimes linked in, whose runtime exception asks
+    #    nothing of a binary that contains them; the C library and its dynamic loader
+    #    shared, as every program of the system has them.
+    #  - shared: every runtime shared, as a distribution's own archive builds it.
+    #  - static-pie: the C library linked in too, for whoever asks for it. glibc is under
+    #    the LGPL, so whoever passes such a binary on owes its recipients glibc's source
+    #    and the means to relink; see doc/linking.md.
+    # The oldest glibc it runs on: GCC 12's unwinder, linked in, asks for glibc 2.35's
+    # _dl_find_object. Packing relative relocations would raise it to 2.36 for no
+    # measurable start-up gain, so they are not packed. The linux-elf test holds the
+    # binary to it, and the README names the distributions that have it.
+    set(PRODUCT_REPORT_GLIBC_FLOOR 2.35)
+    if(PRODUCT_REPORT_LINKING STREQUAL "static-runtime")
+        set(runtime_options -pie -static-libstdc++ -static-libgcc)
+        set(linking "a PIE with the C++ and GCC runtimes linked in and the C library shared")
+    elseif(PRODUCT_REPORT_LINKING STREQUAL "shared")
+        set(runtime_options -pie)
+        set(linking "a PIE against the shared C, C++ and GCC runtimes")
+    elseif(PRODUCT_REPORT_LINKING STREQUAL "static-pie")
+        set(CMAKE_REQUIRED_FLAGS -fPIE)
+        set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
+        set(CMAKE_REQUIRED_QUIET ON)
+        check_cxx_source_compiles("#include <iostream>\nint main() { std::cout << 48 << std::endl; }"
+            PRODUCT_REPORT_LINKS_STATIC_PIE)
+        unset(CMAKE_REQUIRED_FLAGS)
+        unset(CMAKE_REQUIRED_LINK_OPTIONS)
+        unset(CMAKE_REQUIRED_QUIET)
+        if(NOT PRODUCT_REPORT_LINKS_STATIC_PIE)
+            message(FATAL_ERROR "This toolchain cannot link a static PIE: its C library has no static-PIE start file")
+        endif()
+        set(runtime_options -static-pie)
+        string(CONCAT linking "a static PIE, the C library included. glibc's own start-up then reads "
+            "tunables such as MALLOC_TOP_PAD_ that can crash it before main, and glibc is under "
+            "the LGPL: whoever passes this binary on must also give glibc's source and the means "
+            "to relink it (doc/linking.md, \"Known limits\")")
+        list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES glibc)
+    else()
+        message(FATAL_ERROR "PRODUCT_REPORT_LINKING must be static-runtime, shared or static-pie, not '${PRODUCT_REPORT_LINKING}'")
+    endif()
+    if(NOT PRODUCT_REPORT_LINKING STREQUAL "shared")
+        if(PRODUCT_REPORT_USES_LIBCXX)
+            list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES libcxx)
+        endif()
+        list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES gcc)
+    endif()
+    message(STATUS "product-report is linked as ${linking}")
+
+    # Hardening: stack protector, stack clash protection, _FORTIFY_SOURCE in optimised
+    # builds, full RELRO and a non-executable stack; on x86 code compiled for control-
+    # flow protection, which the binary is marked for only where the C library's start
+    # files are too (Debian 12's are not).
+    target_compile_options(project_hardening INTERFACE -fstack-protector-strong -fstack-clash-protection)
+    # _FORTIFY_SOURCE=2 in optimised builds (glibc warns when it comes without
+    # optimisation), unless the flags or the compiler itself set a level already, as a
+    # distribution's build flags or compiler may (level 3, say), which is kept.
+    string(TOUPPER "CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}" config_flags)
+    set(CMAKE_REQUIRED_FLAGS -O2)
+    set(CMAKE_REQUIRED_QUIET ON)
+    check_cxx_source_compiles("#include <cstdio>\n#ifndef _FORTIFY_SOURCE\n#error\n#endif\nint main() {}"
+        PRODUCT_REPORT_COMPILER_FORTIFIES)
+    unset(CMAKE_REQUIRED_FLAGS)
+    unset(CMAKE_REQUIRED_QUIET)
+    if(PRODUCT_REPORT_COMPILER_FORTIFIES OR "${CMAKE_CXX_FLAGS} ${${config_flags}}" MATCHES "_FORTIFY_SOURCE")
+        message(STATUS "_FORTIFY_SOURCE: the level that the compiler or the flags set")
+    else()
+        target_compile_options(project_hardening INTERFACE $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    endif()
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+        target_compile_options(project_hardening INTERFACE -fcf-protection)
+    endif()
+    target_link_options(project_hardening INTERFACE LINKER:-z,relro,-z,now,-z,noexecstack)
+
+    # Linking: always position-independent, for ASLR, with unused sections dropped and
+    # only the shared libraries it uses recorded as needed.
+    target_link_options(project_linking INTERFACE ${runtime_options} LINKER:--gc-sections LINKER:--as-needed)
+
+else()
+    message(STATUS "No hardening or linking options for ${CMAKE_SYSTEM_NAME} with ${CMAKE_CXX_COMPILER_ID}: "
+        "the toolchain's defaults")
+endif()
