@@ -15,10 +15,20 @@ add_library(project_hardening INTERFACE)
 add_library(project_linking INTERFACE)
 set(PRODUCT_REPORT_LINKED_RUNTIMES)
 
-# How the Linux program is linked; the sanitizers need the shared runtimes.
-set(PRODUCT_REPORT_LINKING static-runtime CACHE STRING
-    "How the program is linked on Linux: static-runtime, shared or static-pie")
-set_property(CACHE PRODUCT_REPORT_LINKING PROPERTY STRINGS static-runtime shared static-pie)
+# How the Linux program is linked: by default as the host's distribution links its own
+# programs, against the shared runtimes; the presets link the C++ and GCC runtimes in, as
+# released. The sanitizers need the shared runtimes.
+set(PRODUCT_REPORT_LINKING shared CACHE STRING
+    "How the program is linked on Linux: shared, static-runtime or static-pie")
+set_property(CACHE PRODUCT_REPORT_LINKING PROPERTY STRINGS shared static-runtime static-pie)
+# The oldest glibc that the Linux program must run on, which the linux-elf test holds the
+# binary to: the presets state 2.35, as GCC 12's unwinder, linked in, asks for its
+# _dl_find_object (packing relative relocations would raise it to 2.36 for no measurable
+# start-up gain, so the presets do not pack them), and the README names the
+# distributions that have it. A distribution's build states its own, or none: then the
+# binary needs what the distribution's flags make it need.
+set(PRODUCT_REPORT_GLIBC_FLOOR "" CACHE STRING
+    "The oldest glibc the Linux program must run on, such as 2.35; empty: none stated")
 if(PRODUCT_REPORT_SANITIZE AND NOT WIN32 AND NOT PRODUCT_REPORT_LINKING STREQUAL "shared")
     message(STATUS "PRODUCT_REPORT_LINKING is shared: the sanitizers need the shared runtimes")
     set(PRODUCT_REPORT_LINKING shared)
@@ -125,24 +135,22 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU
     # Linux, an ELF binary from GCC or Clang.
     #
     # Runtime, as PRODUCT_REPORT_LINKING chooses:
+    #  - shared: every runtime shared, as a distribution's own archive builds it.
     #  - static-runtime: the C++ and GCC runtimes linked in, whose runtime exception asks
     #    nothing of a binary that contains them; the C library and its dynamic loader
-    #    shared, as every program of the system has them.
-    #  - shared: every runtime shared, as a distribution's own archive builds it.
+    #    shared, as every program of the system has them. The released binaries.
     #  - static-pie: the C library linked in too, for whoever asks for it. glibc is under
     #    the LGPL, so whoever passes such a binary on owes its recipients glibc's source
     #    and the means to relink; see doc/linking.md.
-    # The oldest glibc it runs on: GCC 12's unwinder, linked in, asks for glibc 2.35's
-    # _dl_find_object. Packing relative relocations would raise it to 2.36 for no
-    # measurable start-up gain, so they are not packed. The linux-elf test holds the
-    # binary to it, and the README names the distributions that have it.
-    set(PRODUCT_REPORT_GLIBC_FLOOR 2.35)
-    if(PRODUCT_REPORT_LINKING STREQUAL "static-runtime")
-        set(runtime_options -pie -static-libstdc++ -static-libgcc)
-        set(linking "a PIE with the C++ and GCC runtimes linked in and the C library shared")
-    elseif(PRODUCT_REPORT_LINKING STREQUAL "shared")
+    if(PRODUCT_REPORT_LINKING STREQUAL "shared")
         set(runtime_options -pie)
-        set(linking "a PIE against the shared C, C++ and GCC runtimes")
+        set(linking "a PIE against the shared C, C++ and GCC runtimes, as a distribution links "
+            "its programs (PRODUCT_REPORT_LINKING=static-runtime links the C++ and GCC runtimes in, "
+            "as the presets do)")
+    elseif(PRODUCT_REPORT_LINKING STREQUAL "static-runtime")
+        set(runtime_options -pie -static-libstdc++ -static-libgcc)
+        set(linking "a PIE with the C++ and GCC runtimes linked in and the C library shared "
+            "(PRODUCT_REPORT_LINKING=shared links every runtime shared, as a distribution does)")
     elseif(PRODUCT_REPORT_LINKING STREQUAL "static-pie")
         set(CMAKE_REQUIRED_FLAGS -fPIE)
         set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
@@ -162,7 +170,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU
             "to relink it (doc/linking.md, \"Known limits\")")
         list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES glibc)
     else()
-        message(FATAL_ERROR "PRODUCT_REPORT_LINKING must be static-runtime, shared or static-pie, not '${PRODUCT_REPORT_LINKING}'")
+        message(FATAL_ERROR "PRODUCT_REPORT_LINKING must be shared, static-runtime or static-pie, not '${PRODUCT_REPORT_LINKING}'")
     endif()
     if(NOT PRODUCT_REPORT_LINKING STREQUAL "shared")
         if(PRODUCT_REPORT_USES_LIBCXX)
@@ -170,6 +178,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU
         endif()
         list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES gcc)
     endif()
+    string(JOIN "" linking ${linking})
     message(STATUS "product-report is linked as ${linking}")
 
     # Hardening: stack protector, stack clash protection, _FORTIFY_SOURCE in optimised

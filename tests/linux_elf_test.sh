@@ -7,7 +7,8 @@
 # usage: linux_elf_test.sh READELF PROGRAM LINKING GLIBC_FLOOR CMAKE GLIBC_NEEDS
 #   LINKING      static-pie (no shared library at all), static-runtime (only glibc:
 #                the C and maths libraries and the dynamic loader) or shared
-#   GLIBC_FLOOR  the oldest glibc the program must run on, such as 2.35
+#   GLIBC_FLOOR  the oldest glibc the program must run on, such as 2.35, or none where
+#                the build states none
 #   GLIBC_NEEDS  cmake/glibc-needs.cmake, run by CMAKE, which reads the version needs
 set -euo pipefail
 # readelf's words, which the checks below match, untranslated.
@@ -50,12 +51,14 @@ case $linking in
                 fail "needs $library, which is not part of glibc"
         done
         ;;
-    shared) ;;
+    shared)
+        [[ " $needed " =~ \ lib(stdc|c)\+\+\.so\.[0-9]+\  ]] || fail "needs no shared C++ runtime: $needed"
+        ;;
     *) echo "unknown linking: $linking" >&2; exit 2 ;;
 esac
 
 glibc=$("$cmake" -DREADELF="$readelf" -DBINARY="$program" -P "$glibc_needs")
-if [[ $glibc != 0 ]] && [[ $(printf '%s\n' "$glibc" "$glibc_floor" | sort -V | tail -n 1) != "$glibc_floor" ]]; then
+if [[ $glibc_floor != none && $glibc != 0 ]] && [[ $(printf '%s\n' "$glibc" "$glibc_floor" | sort -V | tail -n 1) != "$glibc_floor" ]]; then
     fail "needs glibc $glibc, newer than $glibc_floor, the oldest it must run on"
 fi
 
