@@ -79,30 +79,29 @@ struct Toolchain {
     bool guard_cf;
 };
 
-const Toolchain mingw_msvcrt{"MinGW-w64 on msvcrt.dll",      vista, true,
-                             {"kernel32.dll", "msvcrt.dll"}, true,  false};
-// The UCRT's import library names its API sets, which every Windows from 10 on has and
-// Windows 7 and 8 get with the Universal C Runtime update.
-const Toolchain mingw_ucrt{
-    "MinGW-w64 on the UCRT", windows_7, true, {"kernel32.dll", "api-ms-win-crt-*"}, true, false};
-// MSVC's static runtime (MultiThreaded) needs no DLL of its own.
-const Toolchain msvc_2022{
-    "MSVC of Visual Studio 2022", windows_7, false, {"kernel32.dll"}, false, true};
-const Toolchain msvc_2026{
-    "MSVC of Visual Studio 2026", windows_10, false, {"kernel32.dll"}, false, true};
+enum ToolchainRow { mingw_msvcrt, mingw_ucrt, msvc_2022, msvc_2026 };
+const Toolchain toolchains[] = {
+    {"MinGW-w64 on msvcrt.dll", vista, true, {"kernel32.dll", "msvcrt.dll"}, true, false},
+    // The UCRT's import library names its API sets, which Windows has from 10 on and
+    // Windows 7 and 8 get with the Universal C Runtime update.
+    {"MinGW-w64 on the UCRT", windows_7, true, {"kernel32.dll", "api-ms-win-crt-*"}, true, false},
+    // MSVC's static runtime (MultiThreaded) needs no DLL of its own.
+    {"MSVC of Visual Studio 2022", windows_7, false, {"kernel32.dll"}, false, true},
+    {"MSVC of Visual Studio 2026", windows_10, false, {"kernel32.dll"}, false, true},
+};
 
 // The toolchain that compiled this test, and so the program: MinGW-w64's headers, which
 // <windows.h> has brought in, define _UCRT for the Universal C Runtime.
 const Toolchain& toolchain()
 {
 #if defined(__MINGW32__) && defined(_UCRT)
-    return mingw_ucrt;
+    return toolchains[mingw_ucrt];
 #elif defined(__MINGW32__)
-    return mingw_msvcrt;
+    return toolchains[mingw_msvcrt];
 #elif defined(_MSC_VER) && _MSC_VER >= 1950
-    return msvc_2026;
+    return toolchains[msvc_2026];
 #elif defined(_MSC_VER)
-    return msvc_2022;
+    return toolchains[msvc_2022];
 #else
 #error "no row for this toolchain"
 #endif
@@ -421,7 +420,8 @@ TEST(Manifest, IdentifiesAnX86Program)
     const std::size_t start = text.find("<assemblyIdentity ");
     ASSERT_NE(start, std::string::npos) << "no assemblyIdentity:\n" << text;
     const std::string identity = text.substr(start, text.find("/>", start) - start);
-    EXPECT_NE(identity.find(" processorArchitecture=\"x86\""), std::string::npos) << identity;
+    EXPECT_NE(identity.find(" processorArchitecture=\"x86\""), std::string::npos)
+        << "the manifest's assembly is not x86: " << identity;
 }
 
 } // namespace
