@@ -13,9 +13,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Every exe links the C++, GCC and thread runtimes in, the tests too: Wine has none of
-# MinGW-w64's DLLs. (toolchains.cmake says how the program itself is linked.)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-
 # Tests run under Wine, with a prefix of their own in the build tree.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh ${CMAKE_BINARY_DIR}/wine-prefix)

@@ -31,5 +31,8 @@ function(add_windows_resources target maintainer)
         # Resource 1 of type RT_MANIFEST (24) is the manifest Windows reads at start.
         file(CONFIGURE OUTPUT ${stem}-manifest.rc CONTENT "1 24 \"${stem}.exe.manifest\"\n")
         target_sources(${target} PRIVATE ${stem}-manifest.rc)
+        # The resource compiler reads the manifest as data, which its dependency output
+        # (the preprocessor's includes) leaves out: a new manifest recompiles the resource.
+        set_property(SOURCE ${stem}-manifest.rc APPEND PROPERTY OBJECT_DEPENDS ${stem}.exe.manifest)
     endif()
 endfunction()

@@ -15,7 +15,8 @@
 #include <gtest/gtest.h>
 
 // The command that starts the program, from the test's command line: an emulator and
-// its arguments where the program needs one, then the program itself.
+// its arguments where the program needs one, then the program itself. (The POSIX
+// driver's; the Windows driver takes the program's path in UTF-16, windows_process.h.)
 const std::vector<std::string>& program_command();
 
 // Long enough for a start under an emulator; it only turns a hang into a failure.

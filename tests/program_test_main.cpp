@@ -15,7 +15,8 @@ const std::vector<std::string>& program_command()
     return command;
 }
 
-// usage: program_test [GOOGLETEST OPTION...] [EMULATOR...] PROGRAM
+// usage: program_test [GOOGLETEST OPTION...] [EMULATOR...] PROGRAM  (POSIX; the Windows
+// driver has its own main, which reads its command line in UTF-16)
 // An exception that escapes ends the test run, as a failed test run should end.
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 // handles given in STARTUPINFO, in each state that a handle, a console and a command
 // line can be in when another program, a service or a scheduler starts it.
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,75 @@ TEST(Output, ThroughAMessageModePipeIsOneMessage)
         messages.emplace_back(buffer, n);
     }
     EXPECT_EQ(messages, std::vector<std::string>{report_line});
+}
+
+// The program copied into a folder of the temporary folder whose name holds an accented
+// letter, CJK and a character beyond the BMP, which no ANSI code page holds all of; both
+// removed at the end.
+class ProgramCopy {
+  public:
+    ProgramCopy()
+    {
+        wchar_t temporary[MAX_PATH + 1];
+        if (GetTempPathW(MAX_PATH + 1, temporary) == 0) {
+            fail_system("GetTempPathW");
+        }
+        folder_ = std::wstring(temporary) + L"product-report-\u00e9\u65e5\U0001F600-" +
+                  std::to_wstring(GetCurrentProcessId());
+        path_ = folder_ + L"\\product-report.exe";
+        if (CreateDirectoryW(folder_.c_str(), nullptr) == 0 ||
+            CopyFileW(program_path().c_str(), path_.c_str(), TRUE) == 0) {
+            fail_system("cannot copy the program to " + utf8(path_));
+        }
+    }
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+    ProgramCopy(ProgramCopy&&) = delete;
+    ProgramCopy& operator=(ProgramCopy&&) = delete;
+    ~ProgramCopy()
+    {
+        DeleteFileW(path_.c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
+
+    [[nodiscard]] const std::wstring& path() const
+    {
+        return path_;
+    }
+
+  private:
+    std::wstring folder_;
+    std::wstring path_;
+};
+
+TEST(ProgramPath, NotAsciiStartsTheProgram)
+{
+    const ProgramCopy copy;
+    Launch launch;
+    launch.application = copy.path();
+    launch.command_line = quote(copy.path());
+    EXPECT_EQ(output_through_pipe(launch), report_line);
+}
+
+// The driver given such a full path, as the workflow gives it one: it reads the path from
+// its own command line and starts the program by it.
+TEST(ProgramPath, NotAsciiReachesTheDriverWhole)
+{
+    const ProgramCopy copy;
+    std::wstring driver(32'768, L'\0');
+    driver.resize(GetModuleFileNameW(nullptr, driver.data(), static_cast<DWORD>(driver.size())));
+    Pipe output = make_pipe(false);
+    Launch launch;
+    launch.application = driver;
+    launch.command_line = quote(driver) +
+                          L" --gtest_filter=Output.ThroughAPipeIsExactlyTheReportLine " +
+                          quote(copy.path());
+    launch.out = output.write.get();
+    launch.err = output.write.get();
+    const Outcome outcome = run(launch);
+    output.write.reset();
+    EXPECT_EQ(outcome, clean_exit) << "the driver started with " << utf8(copy.path()) << ":\n"
+                                   << read_all(output.read.get());
 }
 
 // A console for the test to make screen buffers in. The test's own standard handles
@@ -367,3 +437,19 @@ TEST(CommandLineLimit, IsHeldByTheDriver)
 }
 
 } // namespace
+
+// usage: program_test [GOOGLETEST OPTION...] PROGRAM
+// An exception that escapes ends the test run, as a failed test run should end.
+// NOLINTNEXTLINE(bugprone-exception-escape)
+int main()
+{
+    const std::vector<std::wstring> arguments = googletest_arguments();
+    if (arguments.size() != 1 && !testing::GTEST_FLAG(list_tests)) {
+        (void)std::fputs("usage: program_test [GOOGLETEST OPTION...] PROGRAM\n", stderr);
+        return 2;
+    }
+    if (!arguments.empty()) {
+        set_program_path(arguments.back());
+    }
+    return RUN_ALL_TESTS();
+}

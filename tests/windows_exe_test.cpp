@@ -6,6 +6,11 @@
 // resource through the version API and the manifest through the resource API, as
 // Windows itself reads them.
 //
+// What each toolchain's exe must say stands here, in one table; this test is compiled by
+// the toolchain that compiled the program, and its own predefined macros say which row
+// is that toolchain's. Only the project's own texts (its version, names and copyright)
+// come from the build, through exe_expectations.h.
+//
 // usage: windows_exe_test [GOOGLETEST OPTION...] PROGRAM.exe UTF8_FIXTURE.exe
 //   UTF8_FIXTURE  the program built once more with a maintainer whose name is not ASCII
 #ifndef NOMINMAX
@@ -20,8 +25,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,28 +34,87 @@
 #include <gtest/gtest.h>
 
 #include "exe_expectations.h"
+#include "windows_process.h"
 
 namespace {
 
-std::vector<std::string> exe_paths; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+std::vector<std::wstring> exe_paths; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
-std::wstring widen(const std::string& text)
+// A Windows version as an image's header gives it, with the identifier that an
+// application manifest's supportedOS element gives it (Microsoft Learn, "Application
+// manifests").
+struct WindowsVersion {
+    unsigned major;
+    unsigned minor;
+    const char* name;
+    const char* supported_os;
+
+    [[nodiscard]] unsigned number() const
+    {
+        return major * 100 + minor;
+    }
+};
+
+constexpr WindowsVersion vista{6, 0, "Vista", "e2011457-1546-43c5-a5fe-008deee3d3f0"};
+constexpr WindowsVersion windows_7{6, 1, "7", "35138b9a-5d96-4fbd-8e2d-a2440225f93a"};
+constexpr WindowsVersion windows_8{6, 2, "8", "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38"};
+constexpr WindowsVersion windows_8_1{6, 3, "8.1", "1f676c76-80e1-4239-95bb-83d0f6d0da78"};
+constexpr WindowsVersion windows_10{10, 0, "10 and 11", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"};
+constexpr WindowsVersion windows_versions[] = {vista, windows_7, windows_8, windows_8_1,
+                                               windows_10};
+
+// What a toolchain's exe says: the oldest Windows of its C runtime (MinGW-w64's
+// msvcrt.dll is there from Vista on, the Universal C Runtime from 7 on; Visual Studio
+// 2022's runtime supports 7 and later, Visual Studio 2026's 10 and later), whether the
+// header's OS version is that floor too (MinGW-w64's linker is told it; MSVC's linker
+// sets its own, never newer), the DLLs it may import (in lower case; a final * stands for
+// any rest of the name), and the flags its linker sets: NO_SEH where 32-bit code has no
+// SEH handlers (MinGW-w64), Control Flow Guard with MSVC.
+struct Toolchain {
+    const char* name;
+    WindowsVersion floor;
+    bool os_version_is_floor;
+    std::vector<std::string> imports;
+    bool no_seh;
+    bool guard_cf;
+};
+
+enum ToolchainRow { mingw_msvcrt, mingw_ucrt, msvc_2022, msvc_2026 };
+const Toolchain toolchains[] = {
+    {"MinGW-w64 on msvcrt.dll", vista, true, {"kernel32.dll", "msvcrt.dll"}, true, false},
+    // The UCRT's import library names its API sets, which Windows has from 10 on and
+    // Windows 7 and 8 get with the Universal C Runtime update.
+    {"MinGW-w64 on the UCRT", windows_7, true, {"kernel32.dll", "api-ms-win-crt-*"}, true, false},
+    // MSVC's static runtime (MultiThreaded) needs no DLL of its own.
+    {"MSVC of Visual Studio 2022", windows_7, false, {"kernel32.dll"}, false, true},
+    {"MSVC of Visual Studio 2026", windows_10, false, {"kernel32.dll"}, false, true},
+};
+
+// The toolchain that compiled this test, and so the program: MinGW-w64's headers, which
+// <windows.h> has brought in, define _UCRT for the Universal C Runtime.
+const Toolchain& toolchain()
 {
-    std::wstring wide(text.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                           wide.data(), static_cast<int>(wide.size()));
-    wide.resize(static_cast<std::size_t>(length));
-    return wide;
+#if defined(__MINGW32__) && defined(_UCRT)
+    return toolchains[mingw_ucrt];
+#elif defined(__MINGW32__)
+    return toolchains[mingw_msvcrt];
+#elif defined(_MSC_VER) && _MSC_VER >= 1950
+    return toolchains[msvc_2026];
+#elif defined(_MSC_VER)
+    return toolchains[msvc_2022];
+#else
+#error "no row for this toolchain"
+#endif
 }
 
-std::string utf8(const wchar_t* text, std::size_t length)
+bool allowed_import(const std::string& dll)
 {
-    const int size = static_cast<int>(length);
-    std::string narrow(4 * length, '\0');
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, size, narrow.data(),
-                                          static_cast<int>(narrow.size()), nullptr, nullptr);
-    narrow.resize(static_cast<std::size_t>(bytes));
-    return narrow;
+    const std::vector<std::string>& allowed = toolchain().imports;
+    return std::any_of(allowed.begin(), allowed.end(), [&](const std::string& pattern) {
+        return pattern.back() == '*'
+                   ? dll.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0
+                   : dll == pattern;
+    });
 }
 
 // The exe's file in memory, read through the PE headers of <winnt.h>. Every structure is
@@ -60,21 +122,17 @@ std::string utf8(const wchar_t* text, std::size_t length)
 // fails the test instead of crashing it.
 class Image {
   public:
-    explicit Image(const std::string& path)
+    explicit Image(const std::wstring& path)
+        : bytes_(read_all(open_file(path, GENERIC_READ, OPEN_EXISTING).get()))
     {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            throw std::runtime_error("cannot open " + path);
-        }
-        bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         const auto dos = read<IMAGE_DOS_HEADER>(0);
         if (dos.e_magic != IMAGE_DOS_SIGNATURE) {
-            throw std::runtime_error(path + " is not an exe");
+            throw std::runtime_error(utf8(path) + " is not an exe");
         }
         const auto at = static_cast<std::size_t>(dos.e_lfanew);
         nt_ = read<IMAGE_NT_HEADERS32>(at);
         if (nt_.Signature != IMAGE_NT_SIGNATURE) {
-            throw std::runtime_error(path + " has no PE header");
+            throw std::runtime_error(utf8(path) + " has no PE header");
         }
         const std::size_t sections =
             at + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt_.FileHeader.SizeOfOptionalHeader;
@@ -140,7 +198,7 @@ class Image {
         }
     }
 
-    std::vector<char> bytes_;
+    std::string bytes_;
     IMAGE_NT_HEADERS32 nt_{};
     std::vector<IMAGE_SECTION_HEADER> sections_;
 };
@@ -168,9 +226,8 @@ std::vector<std::string> imported_dlls(const Image& image)
 // The version resource, as GetFileVersionInfoW gives it to Properties > Details.
 class VersionInfo {
   public:
-    explicit VersionInfo(const std::string& path)
+    explicit VersionInfo(const std::wstring& file)
     {
-        const std::wstring file = widen(path);
         DWORD ignored = 0;
         const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
         if (size == 0) {
@@ -213,8 +270,7 @@ class VersionInfo {
         if (value == nullptr) {
             return std::nullopt;
         }
-        const auto* text = static_cast<const wchar_t*>(value);
-        return utf8(text, std::wcslen(text));
+        return utf8(static_cast<const wchar_t*>(value));
     }
 
   private:
@@ -232,13 +288,12 @@ class VersionInfo {
 
 // The application manifest that Windows reads when it starts the exe: resource 1 of
 // type RT_MANIFEST. Empty if there is none.
-std::string manifest(const std::string& path)
+std::string manifest(const std::wstring& path)
 {
     const HMODULE module = LoadLibraryExW(
-        widen(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (module == nullptr) {
-        throw std::runtime_error("cannot load " + path + ": error " +
-                                 std::to_string(GetLastError()));
+        fail_system("cannot load " + utf8(path));
     }
     std::string text;
     if (const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
@@ -252,14 +307,14 @@ std::string manifest(const std::string& path)
     return text;
 }
 
-const std::string& program_path()
+const std::wstring& exe_path()
 {
     return exe_paths.at(0);
 }
 
 TEST(Header, IsA32BitX86ConsoleProgram)
 {
-    const Image image(program_path());
+    const Image image(exe_path());
     EXPECT_EQ(image.file_header().Machine, IMAGE_FILE_MACHINE_I386);
     EXPECT_EQ(image.optional_header().Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC) << "not a PE32 image";
     EXPECT_EQ(image.optional_header().Subsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI);
@@ -267,54 +322,54 @@ TEST(Header, IsA32BitX86ConsoleProgram)
 
 TEST(Header, NamesTheOldestWindowsOfItsRuntime)
 {
-    const Image image(program_path());
+    const Image image(exe_path());
     const IMAGE_OPTIONAL_HEADER32& header = image.optional_header();
-    const std::string floor =
-        std::to_string(windows_floor_major) + "." + std::to_string(windows_floor_minor);
+    const WindowsVersion& floor = toolchain().floor;
+    const std::string expected = std::to_string(floor.major) + "." + std::to_string(floor.minor);
     const std::string subsystem = std::to_string(header.MajorSubsystemVersion) + "." +
                                   std::to_string(header.MinorSubsystemVersion);
-    EXPECT_EQ(subsystem, floor) << "subsystem version";
+    EXPECT_EQ(subsystem, expected) << "subsystem version; " << toolchain().name
+                                   << "'s runtime runs on Windows " << floor.name << " on";
     const unsigned os =
         header.MajorOperatingSystemVersion * 100U + header.MinorOperatingSystemVersion;
-    if constexpr (os_version_is_floor) {
-        EXPECT_EQ(os, windows_floor_major * 100U + windows_floor_minor) << "OS version";
+    if (toolchain().os_version_is_floor) {
+        EXPECT_EQ(os, floor.number()) << "OS version, as major * 100 + minor";
     } else {
-        EXPECT_LE(os, windows_floor_major * 100U + windows_floor_minor) << "OS version";
+        EXPECT_LE(os, floor.number()) << "OS version, as major * 100 + minor";
     }
 }
 
 TEST(Header, HasAslrDepAndTerminalServerAwareness)
 {
-    const unsigned flags = Image(program_path()).optional_header().DllCharacteristics;
+    const unsigned flags = Image(exe_path()).optional_header().DllCharacteristics;
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE) << "ASLR (DYNAMIC_BASE) is off";
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT) << "DEP (NX_COMPAT) is off";
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE)
         << "not terminal-server aware";
-    if constexpr (expect_no_seh) {
-        EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NO_SEH) << "not marked NO_SEH";
-    }
-    if constexpr (expect_guard_cf) {
-        EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_GUARD_CF) << "no Control Flow Guard";
-    }
+    EXPECT_EQ((flags & IMAGE_DLLCHARACTERISTICS_NO_SEH) != 0, toolchain().no_seh)
+        << "NO_SEH, for " << toolchain().name;
+    EXPECT_EQ((flags & IMAGE_DLLCHARACTERISTICS_GUARD_CF) != 0, toolchain().guard_cf)
+        << "Control Flow Guard, for " << toolchain().name;
 }
 
 TEST(Header, ImportsOnlyDllsEveryWindowsHas)
 {
-    const std::vector<std::string> dlls = imported_dlls(Image(program_path()));
+    const std::vector<std::string> dlls = imported_dlls(Image(exe_path()));
     EXPECT_FALSE(dlls.empty());
     for (const std::string& dll : dlls) {
-        EXPECT_NE(std::find(allowed_imports.begin(), allowed_imports.end(), dll),
-                  allowed_imports.end())
-            << "imports " << dll << ", which a clean Windows machine does not have";
+        EXPECT_TRUE(allowed_import(dll)) << "imports " << dll << ", which a clean Windows machine "
+                                         << "does not have (" << toolchain().name << ")";
     }
 }
 
 TEST(VersionResource, GivesTheVersionAndTheProjectsNames)
 {
-    const VersionInfo info(program_path());
+    const VersionInfo info(exe_path());
     const auto fixed = info.fixed();
     ASSERT_TRUE(fixed.has_value()) << "no version resource";
     EXPECT_EQ(fixed->dwSignature, 0xfeef04bdU) << "no fixed version information";
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP)) << "not an application";
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32)) << "not for 32-bit Windows NT";
     const DWORD expected[2] = {version_major << 16 | version_minor, version_patch << 16};
     EXPECT_EQ(fixed->dwFileVersionMS, expected[0]);
     EXPECT_EQ(fixed->dwFileVersionLS, expected[1]);
@@ -332,7 +387,7 @@ TEST(VersionResource, GivesTheVersionAndTheProjectsNames)
         {L"ProductName", "product-report"}, {L"ProductVersion", version},
     };
     for (const auto& [name, value] : strings) {
-        EXPECT_EQ(info.string(name), value) << utf8(name, std::wcslen(name));
+        EXPECT_EQ(info.string(name), value) << utf8(name);
     }
 }
 
@@ -343,25 +398,39 @@ TEST(VersionResource, KeepsTextThatIsNotAscii)
 
 TEST(Manifest, RunsAsInvokerOnTheSupportedWindowsVersions)
 {
-    const std::string text = manifest(program_path());
+    const std::string text = manifest(exe_path());
     ASSERT_FALSE(text.empty()) << "no application manifest";
     EXPECT_NE(text.find("name=\"product-report\" version=\"" + std::string(version) + ".0\""),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
-    for (const auto& [id, supported] : supported_os) {
-        EXPECT_EQ(text.find(id) != std::string::npos, supported) << id;
+    const WindowsVersion& floor = toolchain().floor;
+    for (const WindowsVersion& windows : windows_versions) {
+        const bool listed = text.find("<supportedOS Id=\"{" + std::string(windows.supported_os) +
+                                      "}\"/>") != std::string::npos;
+        EXPECT_EQ(listed, windows.number() >= floor.number())
+            << "Windows " << windows.name << " (" << windows.supported_os << ") for "
+            << toolchain().name << ", whose runtime runs on Windows " << floor.name << " on";
     }
+}
+
+TEST(Manifest, IdentifiesAnX86Program)
+{
+    const std::string text = manifest(exe_path());
+    const std::size_t start = text.find("<assemblyIdentity ");
+    ASSERT_NE(start, std::string::npos) << "no assemblyIdentity:\n" << text;
+    const std::string identity = text.substr(start, text.find("/>", start) - start);
+    EXPECT_NE(identity.find(" processorArchitecture=\"x86\""), std::string::npos)
+        << "the manifest's assembly is not x86: " << identity;
 }
 
 } // namespace
 
 // An exception that escapes ends the test run, as a failed test run should end.
 // NOLINTNEXTLINE(bugprone-exception-escape)
-int main(int argc, char** argv)
+int main()
 {
-    testing::InitGoogleTest(&argc, argv);
-    exe_paths.assign(argv + 1, argv + argc);
+    exe_paths = googletest_arguments();
     if (exe_paths.size() != 2 && !testing::GTEST_FLAG(list_tests)) {
         (void)std::fputs(
             "usage: windows_exe_test [GOOGLETEST OPTION...] PROGRAM.exe UTF8_FIXTURE.exe\n",

@@ -1,5 +1,7 @@
 #include "windows_process.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -92,13 +94,45 @@ std::string TemporaryFile::contents() const
     return read_all(open(GENERIC_READ).get());
 }
 
-std::wstring widen(const std::string& text)
+std::string utf8(const std::wstring& text)
 {
-    std::wstring wide(text.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           wide.data(), static_cast<int>(wide.size()));
-    wide.resize(static_cast<std::size_t>(length));
-    return wide;
+    const int length = static_cast<int>(text.size());
+    std::string narrow(4 * text.size(), '\0');
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, narrow.data(),
+                                          static_cast<int>(narrow.size()), nullptr, nullptr);
+    narrow.resize(static_cast<std::size_t>(bytes));
+    return narrow;
+}
+
+std::vector<std::wstring> googletest_arguments()
+{
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr) {
+        fail_system("CommandLineToArgvW");
+    }
+    testing::InitGoogleTest(&argc, argv);
+    std::vector<std::wstring> arguments(argv + 1, argv + argc);
+    LocalFree(static_cast<void*>(argv));
+    return arguments;
+}
+
+namespace {
+std::wstring& program()
+{
+    static std::wstring path;
+    return path;
+}
+} // namespace
+
+void set_program_path(std::wstring path)
+{
+    program() = std::move(path);
+}
+
+const std::wstring& program_path()
+{
+    return program();
 }
 
 // Backslashes are literal except before a double quote.
@@ -122,13 +156,6 @@ std::wstring quote(const std::wstring& argument)
     quoted.push_back(L'"');
     return quoted;
 }
-
-namespace {
-std::wstring program_path()
-{
-    return widen(program_command().back());
-}
-} // namespace
 
 std::wstring command_line_of(const std::vector<std::wstring>& arguments)
 {
@@ -276,7 +303,6 @@ Outcome run(const Launch& launch)
     }
     std::vector<wchar_t> command_line(launch.command_line.begin(), launch.command_line.end());
     command_line.push_back(L'\0');
-    const std::wstring application = program_path();
     // Last, so that no handle opened on the way takes a closed value again.
     if (launch.use_std_handles) {
         startup.StartupInfo.hStdInput = in.value();
@@ -284,10 +310,10 @@ Outcome run(const Launch& launch)
         startup.StartupInfo.hStdError = launch.err.value();
     }
     PROCESS_INFORMATION process{};
-    if (CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr,
+    if (CreateProcessW(launch.application.c_str(), command_line.data(), nullptr, nullptr,
                        launch.inherit_handles, flags, nullptr, nullptr, &startup.StartupInfo,
                        &process) == 0) {
-        fail_system("cannot start " + program_command().back());
+        fail_system("cannot start " + utf8(launch.application));
     }
     const Handle process_handle(process.hProcess);
     const Handle thread_handle(process.hThread);

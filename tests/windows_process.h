@@ -65,7 +65,19 @@ class TemporaryFile {
     std::wstring path_;
 };
 
-std::wstring widen(const std::string& text);
+// UTF-16 as UTF-8, for messages.
+std::string utf8(const std::wstring& text);
+
+// Hands GoogleTest its options from the test program's own command line, read as Windows
+// holds it (GetCommandLineW) and split as the C runtime splits it (CommandLineToArgvW),
+// and returns the arguments that GoogleTest leaves. Paths reach the test as they were
+// given, in UTF-16: the narrow argv holds them in the ANSI code page, which cannot
+// hold every file name.
+std::vector<std::wstring> googletest_arguments();
+
+// The program that the behaviour tests start, by the path that the driver was given.
+void set_program_path(std::wstring path);
+const std::wstring& program_path();
 
 // The longest command line that CreateProcessW takes: 32,767 characters with its
 // terminating null.
@@ -126,6 +138,8 @@ struct Launch {
     bool handle_list = false;
     PseudoConsole pseudo_console = nullptr;
     DWORD creation_flags = 0;
+    // The exe to start, and its command line.
+    std::wstring application = program_path();
     std::wstring command_line = command_line_of({});
 };
 
