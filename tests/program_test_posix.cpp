@@ -261,6 +261,13 @@ TEST_P(OneWrite, TheLineIsOneDatagram)
                         "program runs: a known limit of the static PIE";
     }
 #endif
+    // A library preloaded into every program (libfaketime, as reprotest uses it) allocates
+    // too, and complains on standard error when it cannot: the case is about the program.
+    if (const char* preload = std::getenv("LD_PRELOAD");
+        GetParam().malloc_fails && preload != nullptr && *preload != '\0') {
+        GTEST_SKIP() << "LD_PRELOAD=" << preload
+                     << " loads code into the program whose own allocations fail too";
+    }
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM, 0, fds), 0);
     const Fd reader(fds[0]);
