@@ -82,13 +82,37 @@ function(run)
     execute_process(${ARGN} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-# A .tar.gz of the folder stage_parent/stage_name, the folder included.
+# The members of folder (under stage_parent) in the order of GNU tar's --sort=name: the
+# folder, then each entry by name, a folder's own members right after it.
+function(tar_members folder variable)
+    file(GLOB entries LIST_DIRECTORIES true RELATIVE ${stage_parent} ${stage_parent}/${folder}/*)
+    list(SORT entries)
+    set(members ${folder})
+    foreach(entry IN LISTS entries)
+        if(IS_DIRECTORY ${stage_parent}/${entry} AND NOT IS_SYMLINK ${stage_parent}/${entry})
+            tar_members(${entry} found)
+            list(APPEND members ${found})
+        else()
+            list(APPEND members ${entry})
+        endif()
+    endforeach()
+    set(${variable} ${members} PARENT_SCOPE)
+endfunction()
+
+# A .tar.gz of the folder stage_parent/stage_name, the folder included. tar is given
+# every member by name and reads no folder itself: a folder just written to may show tar
+# another change time when it reads it, on a FUSE file system such as disorderfs, and
+# tar would then fail with "file changed as we read it".
 function(make_tarball package)
     if(NOT CPACK_PRODUCT_REPORT_GNU_TAR)
         message(FATAL_ERROR "${package} needs GNU tar and gzip, which this host does not have")
     endif()
+    tar_members(${stage_name} members)
+    list(JOIN members "\n" member_list)
+    write_text(${stage_parent}/tar-members "${member_list}\n" UNIX)
     run(COMMAND ${CPACK_PRODUCT_REPORT_TAR} --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner
-                --mtime=@${epoch} --mode=u=rwX,go=rX --directory ${stage_parent} ${stage_name}
+                --mtime=@${epoch} --mode=u=rwX,go=rX --directory ${stage_parent} --no-recursion
+                --verbatim-files-from --files-from=${stage_parent}/tar-members
         COMMAND ${CPACK_PRODUCT_REPORT_GZIP} -9n
         OUTPUT_FILE ${package})
     write_checksum(${package})
