@@ -56,7 +56,10 @@ if(CPACK_PRODUCT_REPORT_GIT AND EXISTS ${source}/.git)
         set(git_tree ON)
     elseif(NOT DEFINED ENV{SOURCE_DATE_EPOCH}
             OR CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
-        message(FATAL_ERROR "git cannot read the history of ${source}:\n${git_refuses}")
+        # Indented, so that CMake shows git's lines as they are, unwrapped.
+        string(STRIP "${git_refuses}" git_refuses)
+        string(REPLACE "\n" "\n  " git_refuses "${git_refuses}")
+        message(FATAL_ERROR "git cannot read the history of ${source}:\n  ${git_refuses}")
     endif()
 endif()
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
