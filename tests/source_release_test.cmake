@@ -86,7 +86,9 @@ endif()
 
 # The worktree's .git naming a folder that is gone.
 file(WRITE ${WORK}/worktree/.git "gitdir: ${WORK}/gone\n")
-foreach(config epoch IN ZIP_LISTS "CPackConfig;CPackSourceConfig" ";SOURCE_DATE_EPOCH=86400")
+set(configs CPackConfig CPackSourceConfig)
+set(epochs "" SOURCE_DATE_EPOCH=86400)
+foreach(config epoch IN ZIP_LISTS configs epochs)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${epoch} ${CMAKE_CPACK_COMMAND} --config ${config}.cmake
                             -B ${WORK}/worktree/build/refused
         WORKING_DIRECTORY ${WORK}/worktree/build
