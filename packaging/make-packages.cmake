@@ -38,7 +38,7 @@ if(NOT CMAKE_HOST_SYSTEM_NAME STREQUAL CPACK_PRODUCT_REPORT_HOST)
     list(JOIN left_out ", " left_out)
     message(STATUS "The build tree was configured on ${CPACK_PRODUCT_REPORT_HOST}, cpack runs on "
         "${CMAKE_HOST_SYSTEM_NAME}: without that host's programs (${left_out}), so the program "
-        "is not stripped and the time stamp is not git's")
+        "is not stripped and git gives no time stamp")
 endif()
 
 # The time stamp, when the packages are made: SOURCE_DATE_EPOCH where it is set, else
@@ -71,8 +71,12 @@ elseif(EXISTS ${source}/SOURCE_DATE_EPOCH)
     file(STRINGS ${source}/SOURCE_DATE_EPOCH epoch LIMIT_COUNT 1)
 endif()
 if(NOT epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "No time stamp for the packages: this source tree has neither git's "
-        "history nor a SOURCE_DATE_EPOCH file, and SOURCE_DATE_EPOCH is not set")
+    set(history "git's history")
+    if(NOT CPACK_PRODUCT_REPORT_GIT AND EXISTS ${source}/.git)
+        set(history "git's history that cpack can read here")
+    endif()
+    message(FATAL_ERROR "No time stamp for the packages: this source tree has neither ${history} "
+        "nor a SOURCE_DATE_EPOCH file, and SOURCE_DATE_EPOCH is not set")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 # A zip's time stamps are in local time.
