@@ -20,15 +20,46 @@ set(source ${CPACK_PRODUCT_REPORT_SOURCE_DIR})
 # An install for the packages goes where it is told, not under a DESTDIR of the caller's.
 unset(ENV{DESTDIR})
 
+# The programs that configure found are the configuring host's. cpack on another host (a
+# Windows CMake on a tree that Linux configured, as under Wine, which aborts when it
+# starts a Linux program) leaves them out, and installs with its own CMake.
+set(cmake ${CPACK_PRODUCT_REPORT_CMAKE})
+if(NOT CMAKE_HOST_SYSTEM_NAME STREQUAL CPACK_PRODUCT_REPORT_HOST)
+    set(left_out)
+    foreach(tool IN ITEMS GIT TAR GZIP STRIP)
+        if(CPACK_PRODUCT_REPORT_${tool})
+            list(GET CPACK_PRODUCT_REPORT_${tool} 0 program)
+            list(APPEND left_out ${program})
+        endif()
+        set(CPACK_PRODUCT_REPORT_${tool})
+    endforeach()
+    set(CPACK_PRODUCT_REPORT_GNU_TAR OFF)
+    set(cmake ${CMAKE_COMMAND})
+    list(JOIN left_out ", " left_out)
+    message(STATUS "The build tree was configured on ${CPACK_PRODUCT_REPORT_HOST}, cpack runs on "
+        "${CMAKE_HOST_SYSTEM_NAME}: without that host's programs (${left_out}), so the program "
+        "is not stripped and git gives no time stamp")
+endif()
+
 # The time stamp, when the packages are made: SOURCE_DATE_EPOCH where it is set, else
 # the last commit's (also of a tree brought to a newer commit since configure), else the
-# one the source release records.
+# one the source release records. A tree with git's history that git refuses to read
+# (a broken .git, or one that git deems of dubious ownership) stops with git's own
+# words where the packages need git: for the time stamp, or for the files it tracks.
 set(git_tree OFF)
+set(git_refuses)
 if(CPACK_PRODUCT_REPORT_GIT AND EXISTS ${source}/.git)
     execute_process(COMMAND ${CPACK_PRODUCT_REPORT_GIT} -C ${source} rev-parse --is-inside-work-tree
-        OUTPUT_VARIABLE inside OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    if(inside STREQUAL "true")
+        OUTPUT_VARIABLE inside ERROR_VARIABLE git_refuses RESULT_VARIABLE status
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(status EQUAL 0 AND inside STREQUAL "true")
         set(git_tree ON)
+    elseif(NOT DEFINED ENV{SOURCE_DATE_EPOCH}
+            OR CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
+        # Indented, so that CMake shows git's lines as they are, unwrapped.
+        string(STRIP "${git_refuses}" git_refuses)
+        string(REPLACE "\n" "\n  " git_refuses "${git_refuses}")
+        message(FATAL_ERROR "git cannot read the history of ${source}:\n  ${git_refuses}")
     endif()
 endif()
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -40,8 +71,12 @@ elseif(EXISTS ${source}/SOURCE_DATE_EPOCH)
     file(STRINGS ${source}/SOURCE_DATE_EPOCH epoch LIMIT_COUNT 1)
 endif()
 if(NOT epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "No time stamp for the packages: this source tree has neither git's "
-        "history nor a SOURCE_DATE_EPOCH file, and SOURCE_DATE_EPOCH is not set")
+    set(history "git's history")
+    if(NOT CPACK_PRODUCT_REPORT_GIT AND EXISTS ${source}/.git)
+        set(history "git's history that cpack can read here")
+    endif()
+    message(FATAL_ERROR "No time stamp for the packages: this source tree has neither ${history} "
+        "nor a SOURCE_DATE_EPOCH file, and SOURCE_DATE_EPOCH is not set")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 # A zip's time stamps are in local time.
@@ -54,63 +89,87 @@ function(run)
     execute_process(${ARGN} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-# A .tar.gz of the folder stage_parent/stage_name, the folder included.
+# The members of folder (under stage_parent) in the order of GNU tar's --sort=name: the
+# folder, then each entry by name, a folder's own members right after it.
+function(tar_members folder variable)
+    file(GLOB entries LIST_DIRECTORIES true RELATIVE ${stage_parent} ${stage_parent}/${folder}/*)
+    list(SORT entries)
+    set(members ${folder})
+    foreach(entry IN LISTS entries)
+        if(IS_DIRECTORY ${stage_parent}/${entry} AND NOT IS_SYMLINK ${stage_parent}/${entry})
+            tar_members(${entry} found)
+            list(APPEND members ${found})
+        else()
+            list(APPEND members ${entry})
+        endif()
+    endforeach()
+    set(${variable} ${members} PARENT_SCOPE)
+endfunction()
+
+# A .tar.gz of the folder stage_parent/stage_name, the folder included. tar is given
+# every member by name and reads no folder itself: a folder just written to may show tar
+# another change time when it reads it, on a FUSE file system such as disorderfs, and
+# tar would then fail with "file changed as we read it".
 function(make_tarball package)
     if(NOT CPACK_PRODUCT_REPORT_GNU_TAR)
         message(FATAL_ERROR "${package} needs GNU tar and gzip, which this host does not have")
     endif()
+    tar_members(${stage_name} members)
+    list(JOIN members "\n" member_list)
+    write_text(${stage_parent}/tar-members "${member_list}\n" UNIX)
     run(COMMAND ${CPACK_PRODUCT_REPORT_TAR} --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner
-                --mtime=@${epoch} --mode=u=rwX,go=rX --directory ${stage_parent} ${stage_name}
+                --mtime=@${epoch} --mode=u=rwX,go=rX --directory ${stage_parent} --no-recursion
+                --verbatim-files-from --files-from=${stage_parent}/tar-members
         COMMAND ${CPACK_PRODUCT_REPORT_GZIP} -9n
         OUTPUT_FILE ${package})
     write_checksum(${package})
     message(STATUS "${package}")
 endfunction()
 
+# The files of the source tree that the source release ships, relative to it: where
+# prefix is a folder of it ("" or "<folder>/"), the files under it but .git, the build
+# trees (each a folder with a CMakeCache.txt), and what editors and tools leave
+# (.cache, CMakeUserPresets.json, backups ending in ~). A build tree is left out
+# before anything in it is read, as a build or its tests may be writing there.
+function(untracked_release_files prefix variable)
+    file(GLOB entries LIST_DIRECTORIES true RELATIVE ${source} "${source}/${prefix}*")
+    set(files)
+    foreach(entry IN LISTS entries)
+        get_filename_component(name ${entry} NAME)
+        if(name MATCHES "^([.]git|[.]cache|CMakeUserPresets[.]json)$|~$")
+            continue()
+        elseif(IS_DIRECTORY ${source}/${entry} AND NOT IS_SYMLINK ${source}/${entry})
+            if(NOT EXISTS ${source}/${entry}/CMakeCache.txt)
+                untracked_release_files(${entry}/ found)
+                list(APPEND files ${found})
+            endif()
+        else()
+            list(APPEND files ${entry})
+        endif()
+    endforeach()
+    set(${variable} ${files} PARENT_SCOPE)
+endfunction()
+
 if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
-    # cpack has copied the source tree, less version control and editors' files; of
-    # that copy the release keeps what git tracks, or, without git, all but the build
-    # trees (each a folder with a CMakeCache.txt) and a worktree's .git file.
-    set(tree ${CPACK_TEMPORARY_DIRECTORY})
-    file(GLOB_RECURSE copied LIST_DIRECTORIES false RELATIVE ${tree} ${tree}/*)
+    # cpack copies nothing for the source release (CPACK_SOURCE_INSTALLED_DIRECTORIES is
+    # empty): the files it ships are copied here, one by one, and nothing else in the
+    # source tree is read. They are what git tracks, or, without git, the tree less its
+    # build trees.
     if(git_tree)
         execute_process(COMMAND ${CPACK_PRODUCT_REPORT_GIT} -C ${source} -c core.quotePath=false ls-files
-            OUTPUT_VARIABLE tracked COMMAND_ERROR_IS_FATAL ANY)
-        string(REGEX REPLACE "\n$" "" tracked "${tracked}")
-        string(REPLACE "\n" ";" tracked "${tracked}")
-        set(unwanted ${copied})
-        list(REMOVE_ITEM unwanted ${tracked})
+            OUTPUT_VARIABLE files COMMAND_ERROR_IS_FATAL ANY)
+        string(REGEX REPLACE "\n$" "" files "${files}")
+        string(REPLACE "\n" ";" files "${files}")
     else()
-        set(build_trees ${copied})
-        list(FILTER build_trees INCLUDE REGEX "(^|/)CMakeCache[.]txt$")
-        list(TRANSFORM build_trees REPLACE "CMakeCache[.]txt$" "")
-        set(unwanted)
-        foreach(file IN LISTS copied)
-            if(file STREQUAL ".git")
-                list(APPEND unwanted ${file})
-            endif()
-            foreach(build_tree IN LISTS build_trees)
-                if(build_tree STREQUAL "")
-                    continue() # built in the source tree itself
-                endif()
-                string(FIND "${file}" "${build_tree}" at)
-                if(at EQUAL 0)
-                    list(APPEND unwanted ${file})
-                endif()
-            endforeach()
-        endforeach()
+        untracked_release_files("" files)
     endif()
-    list(TRANSFORM unwanted PREPEND ${tree}/)
-    if(unwanted)
-        file(REMOVE ${unwanted})
-    endif()
-    # Folders that held nothing else, deepest first.
-    file(GLOB_RECURSE folders LIST_DIRECTORIES true ${tree}/*)
-    list(SORT folders ORDER DESCENDING)
-    foreach(folder IN LISTS folders)
-        file(GLOB left ${folder}/*)
-        if(IS_DIRECTORY ${folder} AND NOT left)
-            file(REMOVE_RECURSE ${folder})
+    set(tree ${CPACK_TEMPORARY_DIRECTORY})
+    file(REMOVE_RECURSE ${tree})
+    foreach(file IN LISTS files)
+        # A tracked file that the worktree has deleted is not shipped.
+        if(EXISTS ${source}/${file} OR IS_SYMLINK ${source}/${file})
+            get_filename_component(folder ${tree}/${file} DIRECTORY)
+            file(COPY ${source}/${file} DESTINATION ${folder})
         endif()
     endforeach()
     write_text(${tree}/SOURCE_DATE_EPOCH "${epoch}\n" UNIX)
@@ -121,7 +180,7 @@ endif()
 # Installs the build tree's components under prefix and strips the program there.
 function(stage prefix)
     foreach(component IN LISTS ARGN)
-        run(COMMAND ${CPACK_PRODUCT_REPORT_CMAKE} --install ${CPACK_PRODUCT_REPORT_BUILD_DIR}
+        run(COMMAND ${cmake} --install ${CPACK_PRODUCT_REPORT_BUILD_DIR}
             --prefix ${prefix} --component ${component} OUTPUT_QUIET)
     endforeach()
     if(CPACK_PRODUCT_REPORT_STRIP)
@@ -161,17 +220,19 @@ if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     list(JOIN files "\n" file_list)
     write_text(${stage_parent}/zip-members "${file_list}\n" UNIX)
     # fakeroot is a shell script, which needs a few of the host's tools on PATH too;
-    # where they are missing it is left out.
-    find_program(FAKEROOT_PROGRAM fakeroot)
+    # where they are missing it is left out. A Windows host has none.
     set(fakeroot)
+    if(CMAKE_HOST_UNIX)
+        find_program(FAKEROOT_PROGRAM fakeroot)
+    endif()
     if(FAKEROOT_PROGRAM)
-        execute_process(COMMAND ${FAKEROOT_PROGRAM} ${CPACK_PRODUCT_REPORT_CMAKE} -E true
+        execute_process(COMMAND ${FAKEROOT_PROGRAM} ${cmake} -E true
             RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE complaints)
         if(status EQUAL 0 AND complaints STREQUAL "")
             set(fakeroot ${FAKEROOT_PROGRAM})
         endif()
     endif()
-    run(COMMAND ${fakeroot} ${CPACK_PRODUCT_REPORT_CMAKE} -E tar cf ${package} --format=zip
+    run(COMMAND ${fakeroot} ${cmake} -E tar cf ${package} --format=zip
                 --files-from=zip-members
         WORKING_DIRECTORY ${stage_parent})
     write_checksum(${package})

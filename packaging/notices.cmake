@@ -36,9 +36,12 @@ unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
 if(NOT versions_probed)
     message(FATAL_ERROR "Cannot compile ${notices_dir}/runtime-versions.cpp with this compiler")
 endif()
+# The string is "PRODUCT_REPORT_VERSIONS[key=version,...,]": commas, as a semicolon in
+# what file(STRINGS) reads would stay escaped and make the whole string one entry.
 file(STRINGS ${probe} versions REGEX "PRODUCT_REPORT_VERSIONS\\[[^]]*\\]" LIMIT_COUNT 1)
 string(REGEX MATCH "PRODUCT_REPORT_VERSIONS\\[([^]]*)\\]" versions "${versions}")
-set(versions "${CMAKE_MATCH_1}")
+string(REGEX REPLACE ",$" "" versions "${CMAKE_MATCH_1}")
+string(REPLACE "," ";" versions "${versions}")
 foreach(entry IN LISTS versions)
     string(REPLACE "=" ";" entry "${entry}")
     list(GET entry 0 key)

@@ -3,7 +3,10 @@
 #  - a worktree, whose .git is a file naming a local path: its source release holds no
 #    .git, and the unpacked release configures and packages on its own;
 #  - a build tree brought to a newer commit (built and packaged, not configured again):
-#    its packages are the same bytes as those of a fresh clone at that commit.
+#    its packages are the same bytes as those of a fresh clone at that commit;
+#  - a tree whose history git refuses to read (the worktree's .git naming a folder that
+#    is gone): cpack stops with git's own message, for the packages without
+#    SOURCE_DATE_EPOCH and for the source release with it.
 #
 # cmake -DSOURCE=<source tree> -DWORK=<folder> -DGENERATOR=<generator> -P source_release_test.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -81,9 +84,24 @@ if(NOT brought)
     list(APPEND failures "the tree brought to the newer commit made no packages")
 endif()
 
+# The worktree's .git naming a folder that is gone.
+file(WRITE ${WORK}/worktree/.git "gitdir: ${WORK}/gone\n")
+set(configs CPackConfig CPackSourceConfig)
+set(epochs "" SOURCE_DATE_EPOCH=86400)
+foreach(config epoch IN ZIP_LISTS configs epochs)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${epoch} ${CMAKE_CPACK_COMMAND} --config ${config}.cmake
+                            -B ${WORK}/worktree/build/refused
+        WORKING_DIRECTORY ${WORK}/worktree/build
+        OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+    if(status EQUAL 0 OR NOT output MATCHES "\n *fatal: [^\n]*${WORK}/gone")
+        list(APPEND failures "with a .git that git refuses, ${config} ${epoch} exited ${status} without git's own message:\n${output}")
+    endif()
+endforeach()
+
 if(failures)
     list(JOIN failures "\n" failures)
     message(FATAL_ERROR "${failures}")
 endif()
 message(STATUS "the worktree's source release has no .git and packages unpacked; "
-    "a tree brought to a newer commit packages the same bytes as a fresh clone")
+    "a tree brought to a newer commit packages the same bytes as a fresh clone; "
+    "where git refuses the tree, cpack says what git says")

@@ -13,7 +13,7 @@
 #define PRODUCT_REPORT_STRING(x) PRODUCT_REPORT_TEXT(x)
 
 #if defined(_LIBCPP_VERSION)
-#define PRODUCT_REPORT_LIBCXX "libcxx=" PRODUCT_REPORT_STRING(_LIBCPP_VERSION) ";"
+#define PRODUCT_REPORT_LIBCXX "libcxx=" PRODUCT_REPORT_STRING(_LIBCPP_VERSION) ","
 #else
 #define PRODUCT_REPORT_LIBCXX ""
 #endif
@@ -22,26 +22,26 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #define PRODUCT_REPORT_GCC                                                                         \
     "gcc=" PRODUCT_REPORT_STRING(__GNUC__) "." PRODUCT_REPORT_STRING(                              \
-        __GNUC_MINOR__) "." PRODUCT_REPORT_STRING(__GNUC_PATCHLEVEL__) ";"
+        __GNUC_MINOR__) "." PRODUCT_REPORT_STRING(__GNUC_PATCHLEVEL__) ","
 #else
 #define PRODUCT_REPORT_GCC ""
 #endif
 
 #if defined(__GLIBC__)
 #define PRODUCT_REPORT_GLIBC                                                                       \
-    "glibc=" PRODUCT_REPORT_STRING(__GLIBC__) "." PRODUCT_REPORT_STRING(__GLIBC_MINOR__) ";"
+    "glibc=" PRODUCT_REPORT_STRING(__GLIBC__) "." PRODUCT_REPORT_STRING(__GLIBC_MINOR__) ","
 #else
 #define PRODUCT_REPORT_GLIBC ""
 #endif
 
 #if defined(__MINGW64_VERSION_STR)
-#define PRODUCT_REPORT_MINGW "mingw-w64=" __MINGW64_VERSION_STR ";"
+#define PRODUCT_REPORT_MINGW "mingw-w64=" __MINGW64_VERSION_STR ","
 #else
 #define PRODUCT_REPORT_MINGW ""
 #endif
 
 #if defined(_MSC_FULL_VER)
-#define PRODUCT_REPORT_MSVC "msvc=" PRODUCT_REPORT_STRING(_MSC_FULL_VER) ";"
+#define PRODUCT_REPORT_MSVC "msvc=" PRODUCT_REPORT_STRING(_MSC_FULL_VER) ","
 #else
 #define PRODUCT_REPORT_MSVC ""
 #endif

@@ -1,0 +1,79 @@
+# The zip as a Windows host makes it: a Windows CMake's cpack (run through EMULATOR)
+# on a Windows build tree that Linux configured. It must leave out the Linux programs
+# that configure found (objcopy, git, tar), which it cannot start, and say so; and its
+# zip must hold the members of the Linux cpack's zip, both made with the same
+# SOURCE_DATE_EPOCH: the same texts byte for byte, the build tree's exe as it is (not
+# stripped, as the configured objcopy is a Linux program), every member dated
+# SOURCE_DATE_EPOCH. The zips' own bytes differ: besides the exe, a Windows CMake
+# records the modes Windows gives every file (rw-rw-rw-), whatever install set.
+# Wine keeps a file's NTFS streams (CMake's install writes one, <file>:cmake_mode_t) as
+# files beside it, which a Windows host does not list; names with a colon are left out.
+#
+# cmake -DBUILD=<build tree> -DWORK=<folder> -DWINDOWS_CPACK=<cpack.exe>
+#       -DEMULATOR=<command|...> -DPROGRAM=<built exe> -P windows_cpack_test.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${BUILD}/CPackConfig.cmake)
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+set(zip ${CPACK_PACKAGE_FILE_NAME}.zip)
+set(stem ${CPACK_PACKAGE_FILE_NAME})
+file(REMOVE_RECURSE ${WORK})
+set(failures)
+
+# Makes the packages into WORK/<name> with one cpack, run with the arguments given.
+function(make_zip name)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=86400 ${ARGN}
+                            --config ${BUILD}/CPackConfig.cmake -B ${WORK}/${name}
+        WORKING_DIRECTORY ${BUILD} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT EXISTS ${WORK}/${name}/${zip})
+        message(FATAL_ERROR "${ARGN} exited ${status} and made no ${zip}:\n${output}")
+    endif()
+    set(output "${output}" PARENT_SCOPE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${WORK}/${name}/${zip}
+        WORKING_DIRECTORY ${WORK}/${name} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar tvf ${WORK}/${name}/${zip}
+        OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+    set(listing "${listing}" PARENT_SCOPE)
+    file(GLOB_RECURSE members LIST_DIRECTORIES false RELATIVE ${WORK}/${name}/${stem} ${WORK}/${name}/${stem}/*)
+    list(FILTER members EXCLUDE REGEX ":")
+    list(SORT members)
+    set(${name}_members ${members} PARENT_SCOPE)
+endfunction()
+
+make_zip(linux ${CMAKE_CPACK_COMMAND})
+make_zip(windows ${EMULATOR} ${WINDOWS_CPACK})
+if(NOT output MATCHES "configured on Linux, cpack runs on Windows: without that host's programs")
+    list(APPEND failures "the Windows cpack did not say that it leaves the Linux programs out:\n${output}")
+endif()
+string(REGEX MATCHALL "[^\n]+" entries "${listing}")
+# Listed as "02 Jan  1970" by this CMake, or the day before west of UTC.
+list(FILTER entries EXCLUDE REGEX " 0?[12] Jan +1970 ")
+if(entries)
+    list(JOIN entries "\n" entries)
+    list(APPEND failures "with SOURCE_DATE_EPOCH=86400, the Windows cpack's zip holds\n${entries}")
+endif()
+
+if(NOT windows_members STREQUAL linux_members)
+    list(JOIN windows_members ", " windows)
+    list(JOIN linux_members ", " linux)
+    list(APPEND failures "the Windows cpack's zip holds ${windows}; the Linux cpack's ${linux}")
+endif()
+get_filename_component(exe ${PROGRAM} NAME)
+foreach(member IN LISTS linux_members)
+    set(expected ${WORK}/linux/${stem}/${member})
+    if(member STREQUAL exe)
+        set(expected ${PROGRAM})
+    endif()
+    file(SHA256 ${expected} expected_hash)
+    file(SHA256 ${WORK}/windows/${stem}/${member} hash)
+    if(NOT hash STREQUAL expected_hash)
+        list(APPEND failures "the Windows cpack's ${member} is not ${expected}")
+    endif()
+endforeach()
+
+if(failures)
+    list(JOIN failures "\n" failures)
+    message(FATAL_ERROR "${failures}")
+endif()
+list(JOIN windows_members ", " windows_members)
+message(STATUS "the Windows cpack's zip holds ${windows_members}, the texts as the Linux cpack's, "
+    "the build tree's exe unstripped, every member dated SOURCE_DATE_EPOCH")
