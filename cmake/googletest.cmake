@@ -36,28 +36,35 @@ if(GTest_FOUND AND PRODUCT_REPORT_INSTALLED_GTEST_LINKS)
     set(gtest_library GTest::gtest)
     set(gtest_main_library GTest::gtest_main)
 else()
+    # FetchContent takes Debian's sources in place of the download where they are there.
+    include(FetchContent)
     if(EXISTS ${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
         message(STATUS "GoogleTest: built from ${GOOGLETEST_SOURCE_DIR}")
-        set(googletest_source ${GOOGLETEST_SOURCE_DIR})
+        set(FETCHCONTENT_SOURCE_DIR_GOOGLETEST ${GOOGLETEST_SOURCE_DIR})
     else()
         message(STATUS "GoogleTest: release 1.12.1, downloaded")
-        include(FetchContent)
-        FetchContent_Declare(googletest
-            URL ${GOOGLETEST_URL}
-            URL_HASH SHA256=81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2)
-        # Populated on its own, so that it is added as the sources are, below; CMake 3.30
-        # and later deprecate that unless told otherwise.
-        if(POLICY CMP0169)
-            cmake_policy(SET CMP0169 OLD)
-        endif()
-        FetchContent_GetProperties(googletest)
-        if(NOT googletest_POPULATED)
-            FetchContent_Populate(googletest)
-        endif()
-        set(googletest_source ${googletest_SOURCE_DIR})
     endif()
-    # SYSTEM: its headers' warnings are not the project's.
-    add_subdirectory(${googletest_source} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    FetchContent_Declare(googletest
+        URL ${GOOGLETEST_URL}
+        URL_HASH SHA256=81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2)
+    FetchContent_MakeAvailable(googletest)
+    # Built only as the tests need it.
+    set_property(DIRECTORY ${googletest_SOURCE_DIR} PROPERTY EXCLUDE_FROM_ALL ON)
+    # SYSTEM: its headers' warnings are not the project's. On its targets rather than
+    # in FetchContent_Declare, which documents SYSTEM from 3.25 on, but whose 3.25.1
+    # (Debian 12's) hands it on to the download's ExternalProject_Add, where it is taken
+    # for part of URL_HASH and the download fails.
+    set_target_properties(gtest gtest_main PROPERTIES SYSTEM ON)
+    set(googletest_source ${googletest_SOURCE_DIR})
+    # Under MSVC (cl and clang-cl) GoogleTest compiles itself with -W4 -WX, so that a
+    # warning that a newer cl finds in its sources fails the build in files that are not
+    # the project's; no option of its CMake turns that off. -WX- after it keeps the
+    # warnings and makes them warnings again.
+    if(MSVC)
+        foreach(target IN ITEMS gtest gtest_main)
+            set_property(TARGET ${target} APPEND_STRING PROPERTY COMPILE_FLAGS " -WX-")
+        endforeach()
+    endif()
     set(gtest_library gtest)
     set(gtest_main_library gtest_main)
 endif()

@@ -1,8 +1,9 @@
 # The options that cl, link and rc receive in an MSVC build, checked on a host without
 # MSVC: the project configured for MSVC's ABI with LLVM's tools standing in for a cl
 # version (cmake/clang-cl-msvc-x86.cmake), and the generated build.ninja read. Nothing
-# is compiled; each cl version's floor of Windows must reach the linker whole. A cl
-# for x64, as an x64 Developer Command Prompt has it, must stop configure.
+# is compiled; each cl version's floor of Windows must reach the linker whole, and
+# GoogleTest's own warnings must not be errors. A cl for x64, as an x64 Developer
+# Command Prompt has it, must stop configure.
 #
 # cmake -DSOURCE=<source tree> -DWORK=<folder> -DVERSIONS=<cl version>=<subsystem>,...
 #       -P msvc_abi_test.cmake
@@ -59,6 +60,15 @@ foreach(entry IN LISTS VERSIONS)
             list(APPEND failures "cl ${version}: ${meaning} (${option}) missing from the ${where}:\n${${where}}")
         endif()
     endwhile()
+    # GoogleTest compiles itself with -W4 -WX under MSVC; a warning that a newer cl finds
+    # in its sources must not fail the build, so -WX- comes after its -WX.
+    foreach(source IN ITEMS gtest-all gtest_main)
+        build_variables("${ninja}" "[^:\n]*/src/${source}[.]cc[.]obj" gtest)
+        if(NOT gtest MATCHES "[-/]WX-( |\n)" OR gtest MATCHES "[-/]WX-( |\n).*[-/]WX( |\n)")
+            list(APPEND failures
+                "cl ${version}: GoogleTest's ${source}.cc is compiled with -WX and no -WX- after it:\n${gtest}")
+        endif()
+    endforeach()
     # An option that CMake split at a comma reaches link.exe as two, the second taken
     # for an input file.
     if(link MATCHES "/SUBSYSTEM:CONSOLE [0-9]")
@@ -66,7 +76,7 @@ foreach(entry IN LISTS VERSIONS)
     endif()
     if(NOT failures)
         message(STATUS "cl ${version}: static runtime, /Brepro, /guard:cf, /GS; "
-            "/SUBSYSTEM:CONSOLE,${subsystem}, /GUARD:CF, /SAFESEH; rc /C65001")
+            "/SUBSYSTEM:CONSOLE,${subsystem}, /GUARD:CF, /SAFESEH; rc /C65001; GoogleTest -WX-")
     endif()
 endforeach()
 
