@@ -4,8 +4,10 @@
 #     runtime: a package built for libstdc++ does not link in a libc++ build;
 #  2. its sources in GOOGLETEST_SOURCE_DIR (Debian's googletest package puts them in
 #     /usr/src/googletest), built with the project;
-#  3. a pinned release, downloaded and checked against its SHA-256, on a machine that
-#     has a network.
+#  3. a pinned release, downloaded once, in at most a minute, and checked against its
+#     SHA-256, on a machine that has a network. Where that fails, or FetchContent is
+#     told not to download (FETCHCONTENT_FULLY_DISCONNECTED, as debhelper sets it),
+#     configure stops at once and names the packages that provide GoogleTest.
 # A cross build does not find the host's package. Configure says which it took, and why
 # it passed over an installed package. The tests link project_gtest and
 # project_gtest_main, which stand for whichever it took: an installed package that
@@ -38,15 +40,46 @@ if(GTest_FOUND AND PRODUCT_REPORT_INSTALLED_GTEST_LINKS)
 else()
     # FetchContent takes Debian's sources in place of the download where they are there.
     include(FetchContent)
+    set(release_sha256 81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2)
+    set(release ${CMAKE_BINARY_DIR}/_deps/googletest-release-1.12.1.tar.gz)
     if(EXISTS ${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
         message(STATUS "GoogleTest: built from ${GOOGLETEST_SOURCE_DIR}")
         set(FETCHCONTENT_SOURCE_DIR_GOOGLETEST ${GOOGLETEST_SOURCE_DIR})
     else()
+        # One attempt, bounded in time, rather than FetchContent's retries; what fails
+        # says what to install instead.
+        string(CONCAT no_googletest "The tests need GoogleTest: install it (Debian and Ubuntu: "
+            "libgtest-dev or googletest; Fedora: gtest-devel; Arch: gtest; MSYS2: "
+            "mingw-w64-i686-gtest), or configure with -DBUILD_TESTING=OFF to build the program "
+            "without the tests.")
+        set(hash)
+        if(EXISTS ${release})
+            file(SHA256 ${release} hash)
+        endif()
+        if(NOT hash STREQUAL release_sha256)
+            if(FETCHCONTENT_FULLY_DISCONNECTED)
+                message(FATAL_ERROR "${no_googletest} (No installed GoogleTest links, there are no sources "
+                    "in ${GOOGLETEST_SOURCE_DIR}, and FETCHCONTENT_FULLY_DISCONNECTED forbids the download.)")
+            endif()
+            message(STATUS "GoogleTest: downloading release 1.12.1 from ${GOOGLETEST_URL}")
+            file(DOWNLOAD ${GOOGLETEST_URL} ${release} TIMEOUT 60 INACTIVITY_TIMEOUT 15 STATUS status)
+            list(GET status 0 code)
+            file(SHA256 ${release} hash)
+            if(NOT code EQUAL 0 OR NOT hash STREQUAL release_sha256)
+                file(REMOVE ${release})
+                list(GET status 1 error)
+                if(code EQUAL 0)
+                    set(error "its SHA-256 is ${hash}, not the release's ${release_sha256}")
+                endif()
+                message(FATAL_ERROR "${no_googletest} (No installed GoogleTest links, there are no sources "
+                    "in ${GOOGLETEST_SOURCE_DIR}, and the download of ${GOOGLETEST_URL} failed: ${error}.)")
+            endif()
+        endif()
         message(STATUS "GoogleTest: release 1.12.1, downloaded")
     endif()
     FetchContent_Declare(googletest
-        URL ${GOOGLETEST_URL}
-        URL_HASH SHA256=81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2)
+        URL ${release}
+        URL_HASH SHA256=${release_sha256})
     FetchContent_MakeAvailable(googletest)
     # Built only as the tests need it.
     set_property(DIRECTORY ${googletest_SOURCE_DIR} PROPERTY EXCLUDE_FROM_ALL ON)
