@@ -382,18 +382,27 @@ endfunction()
 
 if(STEP STREQUAL "make")
     # The packages' time stamp, as they are made without SOURCE_DATE_EPOCH for cpack: the
-    # last commit's where the source tree is a git work tree, else the one that the
-    # source release records; and git's list of the files it tracks.
+    # last commit's where the source tree is a git work tree of its own (not a folder in
+    # another's, as an unpacked release may be), else the one that the source release
+    # records; and git's list of the files it tracks.
     set(source ${CPACK_PRODUCT_REPORT_SOURCE_DIR})
     find_program(GIT_PROGRAM git)
-    set(inside)
+    set(top)
     if(GIT_PROGRAM)
-        execute_process(COMMAND ${GIT_PROGRAM} -C ${source} rev-parse --is-inside-work-tree
-            OUTPUT_VARIABLE inside OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        execute_process(COMMAND ${GIT_PROGRAM} -C ${source} rev-parse --show-toplevel
+            OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    set(git_tree OFF)
+    if(top)
+        file(REAL_PATH "${top}" top)
+        file(REAL_PATH "${source}" real_source)
+        if(top STREQUAL real_source)
+            set(git_tree ON)
+        endif()
     endif()
     file(REMOVE ${tracked_list})
     set(time_stamp)
-    if(inside STREQUAL "true")
+    if(git_tree)
         execute_process(COMMAND ${GIT_PROGRAM} -C ${source} log -1 --format=%ct
             OUTPUT_VARIABLE time_stamp OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
         execute_process(COMMAND ${GIT_PROGRAM} -C ${source} -c core.quotePath=false ls-files --stage
@@ -533,10 +542,14 @@ if(STEP STREQUAL "contents")
         endif()
     endforeach()
 elseif(STEP STREQUAL "lintian")
-    # lintian leaves files in TMPDIR, and says when it runs as root.
-    set(ENV{TMPDIR} ${WORK})
+    # lintian leaves files in TMPDIR, readable by their owner alone, which are removed
+    # (a source release made by another user from a tree that holds this build tree
+    # reads them); and it says when it runs as root.
+    set(ENV{TMPDIR} ${WORK}/tmp)
+    file(MAKE_DIRECTORY $ENV{TMPDIR})
     execute_process(COMMAND lintian --pedantic -I --fail-on none ${first}/${DEB}
         OUTPUT_VARIABLE report ERROR_VARIABLE report RESULT_VARIABLE status)
+    file(REMOVE_RECURSE $ENV{TMPDIR})
     string(REGEX REPLACE "[^\n]*running with root privileges[^\n]*\n?" "" report "${report}")
     message(STATUS "lintian --pedantic -I on ${DEB}, failing on ${FAIL_ON}:\n${report}")
     if(NOT status EQUAL 0)
