@@ -34,5 +34,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_OPTIONS=nocheck
 if(nocheck MATCHES "GoogleTest")
     message(FATAL_ERROR "with DEB_BUILD_OPTIONS=nocheck, configure takes GoogleTest:\n${nocheck}")
 endif()
+# The tests are on, so dh_auto_test ran them: a build that ran none would pass as well.
 string(REGEX MATCH "[0-9]+% tests passed[^\n]*" tests "${log}")
+if(NOT tests)
+    message(FATAL_ERROR "dpkg-buildpackage ran no tests, though they are on:\n${log}")
+endif()
 message(STATUS "dpkg-buildpackage -us -uc -b: ${tests}; made ${made}")

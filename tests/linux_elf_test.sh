@@ -46,19 +46,26 @@ case $linking in
         [[ -z $needed ]] || fail "needs shared libraries: $needed"
         ;;
     static-runtime)
+        [[ " $needed " == *" libc.so.6 "* ]] || fail "does not need glibc's libc.so.6 (needs: ${needed:-nothing})"
         for library in $needed; do
             [[ $library =~ ^(lib[cm]\.so\.6|ld-linux.*\.so\.[0-9]+|ld64\.so\.[0-9]+)$ ]] ||
                 fail "needs $library, which is not part of glibc"
         done
         ;;
     shared)
-        [[ " $needed " =~ \ lib(stdc|c)\+\+\.so\.[0-9]+\  ]] || fail "needs no shared C++ runtime: $needed"
+        [[ " $needed " =~ \ lib(std)?c\+\+\.so\.[0-9]+\  ]] ||
+            fail "does not need a shared C++ library (needs: ${needed:-nothing})"
         ;;
     *) echo "unknown linking: $linking" >&2; exit 2 ;;
 esac
 
+# A static PIE needs no glibc version (0); any other build names the newest it needs.
 glibc=$("$cmake" -DREADELF="$readelf" -DBINARY="$program" -P "$glibc_needs")
-if [[ $glibc_floor != none && $glibc != 0 ]] && [[ $(printf '%s\n' "$glibc" "$glibc_floor" | sort -V | tail -n 1) != "$glibc_floor" ]]; then
+if [[ $linking == static-pie ]]; then
+    [[ $glibc == 0 ]] || fail "needs glibc $glibc, though it has glibc linked in"
+elif ! [[ $glibc =~ ^[0-9]+\.[0-9]+ ]]; then
+    fail "names no glibc version that it needs ('$glibc')"
+elif [[ $glibc_floor != none ]] && [[ $(printf '%s\n' "$glibc" "$glibc_floor" | sort -V | tail -n 1) != "$glibc_floor" ]]; then
     fail "needs glibc $glibc, newer than $glibc_floor, the oldest it must run on"
 fi
 
