@@ -6,6 +6,7 @@ set(text_at "the licence terms of the Visual Studio that built the exe")
 # the SBOM's version_number.
 if(version MATCHES "^([0-9]+)([0-9][0-9])([0-9][0-9][0-9][0-9][0-9])$")
     math(EXPR minor "${CMAKE_MATCH_2}")
-    set(version_number ${CMAKE_MATCH_1}.${minor}.${CMAKE_MATCH_3})
+    math(EXPR build "${CMAKE_MATCH_3}")
+    set(version_number ${CMAKE_MATCH_1}.${minor}.${build})
 endif()
 set(version "${version} (_MSC_FULL_VER)")
