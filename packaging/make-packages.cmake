@@ -132,6 +132,12 @@ endfunction()
 file(REMOVE_RECURSE ${CPACK_TEMPORARY_DIRECTORY})
 stage(${CPACK_TEMPORARY_DIRECTORY} program archive)
 
+# The zip's exe, signed where cpack's environment names a certificate (signing.cmake).
+if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
+    include(${CMAKE_CURRENT_LIST_DIR}/signing.cmake)
+    sign_program(${CPACK_TEMPORARY_DIRECTORY}/${CPACK_PRODUCT_REPORT_INSTALLED_PROGRAM})
+endif()
+
 # The SBOM of the .tar.gz and the zip, of the program as they hold it (sbom.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/sbom.cmake)
 write_sbom(${CPACK_TEMPORARY_DIRECTORY}/${CPACK_PRODUCT_REPORT_SBOM}
