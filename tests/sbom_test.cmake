@@ -16,7 +16,8 @@
 #             program.
 #
 # cmake -DKIND=<kind> -DBUILD=<build tree> -DOUTPUT=<package test folder> -DCXX=<compiler>
-#       [-DCXX_FLAGS=<flags>] [-DREADELF=<readelf>] -DPYTHON=<python3> -DSCHEMAS=<folder>
+#       [-DCXX_FLAGS=<flags>] [-DREADELF=<readelf>] [-DDPKG_QUERY=<dpkg-query>]
+#       -DPYTHON=<python3> -DSCHEMAS=<folder>
 #       -DVALIDATOR=<sbom_validate.py> -P sbom_test.cmake
 # cmake -DKIND=msvc -DSOURCE=<source tree> -DWORK=<folder> -DPYTHON=... -DSCHEMAS=...
 #       -DVALIDATOR=... -P sbom_test.cmake
@@ -235,9 +236,9 @@ function(check_sbom file program)
     set(contained_sources ${contained_sources} PARENT_SCOPE)
 endfunction()
 
-# The source packages and versions that the installed packages were built from.
+# The source packages and versions that the installed packages were built from, where
+# the build had Debian's package database (DPKG_QUERY, its dpkg-query).
 set(debian_sources)
-find_program(DPKG_QUERY dpkg-query)
 if(DPKG_QUERY AND NOT KIND STREQUAL "msvc")
     execute_process(COMMAND ${DPKG_QUERY} --show "--showformat=\${source:Package} (= \${source:Version})\\n"
         OUTPUT_VARIABLE installed COMMAND_ERROR_IS_FATAL ANY)
