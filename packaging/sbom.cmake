@@ -218,6 +218,7 @@ function(write_sbom sbom program)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    cmake_minimum_required(VERSION 3.25)
     include(${CONFIG})
     include(${CMAKE_CURRENT_LIST_DIR}/text-files.cmake)
     if(DEFINED SOURCE_DATE_EPOCH)
