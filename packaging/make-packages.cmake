@@ -136,6 +136,8 @@ stage(${CPACK_TEMPORARY_DIRECTORY} program archive)
 if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     include(${CMAKE_CURRENT_LIST_DIR}/signing.cmake)
     sign_program(${CPACK_TEMPORARY_DIRECTORY}/${CPACK_PRODUCT_REPORT_INSTALLED_PROGRAM})
+elseif(DEFINED ENV{PRODUCT_REPORT_SIGNING_CERT} OR DEFINED ENV{PRODUCT_REPORT_SIGNING_KEY})
+    message(STATUS "Nothing signed: Authenticode signs the Windows exe, which this build does not make")
 endif()
 
 # The SBOM of the .tar.gz and the zip, of the program as they hold it (sbom.cmake).
