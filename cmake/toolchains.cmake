@@ -6,7 +6,9 @@
 #    what its image tells the system loader;
 #  - the runtimes that this linking puts into the binary, in the order its notices list
 #    them: PRODUCT_REPORT_LINKED_RUNTIMES, each a file of packaging/notices/ (<name>.cmake
-#    for its facts, <name>.txt for its entry);
+#    for its facts, <name>.txt for its entry); and those that the system loader loads
+#    for it from the system, which its SBOM names as run-time dependencies:
+#    PRODUCT_REPORT_LOADED_RUNTIMES (Windows' own DLLs are the system's, not runtimes);
 #  - on Windows, the oldest version that the toolchain's runtime supports
 #    (set_windows_floor, windows-versions.cmake), which the image's header, the manifest,
 #    the zip's README.txt and configure's message name; on Linux, the oldest glibc.
@@ -14,6 +16,7 @@
 add_library(project_hardening INTERFACE)
 add_library(project_linking INTERFACE)
 set(PRODUCT_REPORT_LINKED_RUNTIMES)
+set(PRODUCT_REPORT_LOADED_RUNTIMES)
 
 # How the Linux program is linked: by default as the host's distribution links its own
 # programs, against the shared runtimes; the presets link the C++ and GCC runtimes in, as
@@ -172,11 +175,17 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU
     else()
         message(FATAL_ERROR "PRODUCT_REPORT_LINKING must be shared, static-runtime or static-pie, not '${PRODUCT_REPORT_LINKING}'")
     endif()
-    if(NOT PRODUCT_REPORT_LINKING STREQUAL "shared")
-        if(PRODUCT_REPORT_USES_LIBCXX)
-            list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES libcxx)
+    set(cxx_runtimes gcc)
+    if(PRODUCT_REPORT_USES_LIBCXX)
+        set(cxx_runtimes libcxx gcc)
+    endif()
+    if(PRODUCT_REPORT_LINKING STREQUAL "shared")
+        list(APPEND PRODUCT_REPORT_LOADED_RUNTIMES glibc ${cxx_runtimes})
+    else()
+        list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES ${cxx_runtimes})
+        if(PRODUCT_REPORT_LINKING STREQUAL "static-runtime")
+            list(APPEND PRODUCT_REPORT_LOADED_RUNTIMES glibc)
         endif()
-        list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES gcc)
     endif()
     string(JOIN "" linking ${linking})
     message(STATUS "product-report is linked as ${linking}")

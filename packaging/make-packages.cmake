@@ -11,7 +11,8 @@
 #  - the source release: product-report-<version>.tar.gz, the files that git tracks
 #    (in a tree without git, the tree without its build trees) and the time stamp, for
 #    builds without git;
-#  - for a build tree, CPACK_PRODUCT_REPORT_FORMATS of: tar.gz, deb, zip.
+#  - for a build tree, CPACK_PRODUCT_REPORT_FORMATS of: tar.gz, deb, zip, each with
+#    the SBOM of the program it holds (sbom.cmake).
 # Each package gets a checksum file beside it, <package>.sha256, as sha256sum writes it.
 set(stage_parent ${CPACK_TOPLEVEL_DIRECTORY})
 get_filename_component(stage_name ${CPACK_TEMPORARY_DIRECTORY} NAME)
@@ -190,6 +191,19 @@ endfunction()
 file(REMOVE_RECURSE ${CPACK_TEMPORARY_DIRECTORY})
 stage(${CPACK_TEMPORARY_DIRECTORY} program archive)
 
+# The zip's exe, signed where cpack's environment names a certificate (signing.cmake).
+if("zip" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
+    include(${CMAKE_CURRENT_LIST_DIR}/signing.cmake)
+    sign_program(${CPACK_TEMPORARY_DIRECTORY}/${CPACK_PRODUCT_REPORT_INSTALLED_PROGRAM})
+elseif(DEFINED ENV{PRODUCT_REPORT_SIGNING_CERT} OR DEFINED ENV{PRODUCT_REPORT_SIGNING_KEY})
+    message(STATUS "Nothing signed: Authenticode signs the Windows exe, which this build does not make")
+endif()
+
+# The SBOM of the .tar.gz and the zip, of the program as they hold it (sbom.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/sbom.cmake)
+write_sbom(${CPACK_TEMPORARY_DIRECTORY}/${CPACK_PRODUCT_REPORT_SBOM}
+    ${CPACK_TEMPORARY_DIRECTORY}/${CPACK_PRODUCT_REPORT_INSTALLED_PROGRAM})
+
 if("tar.gz" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     make_tarball(${output}/${CPACK_PACKAGE_FILE_NAME}.tar.gz)
 endif()
@@ -245,6 +259,7 @@ elseif("deb" IN_LIST CPACK_PRODUCT_REPORT_FORMATS)
     set(root ${stage_parent}/deb)
     file(REMOVE_RECURSE ${root})
     stage(${root}/usr program deb)
+    write_sbom(${root}/usr/${CPACK_PRODUCT_REPORT_SBOM} ${root}/usr/${CPACK_PRODUCT_REPORT_INSTALLED_PROGRAM})
 
     # Depends, from the glibc version that the binary's version needs ask for.
     include(${CPACK_PRODUCT_REPORT_GLIBC_NEEDS})

@@ -6,9 +6,15 @@ set(spdx "Apache-2.0 WITH LLVM-exception")
 set(text_at https://llvm.org/LICENSE.txt)
 # _LIBCPP_VERSION is major * 1000 + minor * 100 + patch up to LLVM 15, major * 10000
 # + minor * 100 + patch from 16 on.
+# The SBOM's version_number: major.minor.patch from 16 on; up to 15 the major version
+# alone, as the macro did not follow the point releases (14000 for every 14.0.x).
 if(version GREATER_EQUAL 100000)
     math(EXPR major "${version} / 10000")
+    math(EXPR minor "${version} / 100 % 100")
+    math(EXPR patch "${version} % 100")
+    set(version_number ${major}.${minor}.${patch})
 else()
     math(EXPR major "${version} / 1000")
+    set(version_number ${major})
 endif()
 set(version "${major} (_LIBCPP_VERSION ${version})")

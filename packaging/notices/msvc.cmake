@@ -2,4 +2,11 @@
 # NOTICES); see glibc.cmake. Its linker finds them: the compiler names no file.
 set(spdx LicenseRef-Microsoft-Visual-Studio)
 set(text_at "the licence terms of the Visual Studio that built the exe")
+# _MSC_FULL_VER is major, minor (two digits) and build (five): 194435207 is 19.44.35207,
+# the SBOM's version_number.
+if(version MATCHES "^([0-9]+)([0-9][0-9])([0-9][0-9][0-9][0-9][0-9])$")
+    math(EXPR minor "${CMAKE_MATCH_2}")
+    math(EXPR build "${CMAKE_MATCH_3}")
+    set(version_number ${CMAKE_MATCH_1}.${minor}.${build})
+endif()
 set(version "${version} (_MSC_FULL_VER)")
