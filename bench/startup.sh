@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Start-up benchmark: builds of product-report beside /bin/true, whose start-up (the
 # dynamic loader and the C library, nothing else) is the floor of a dynamically linked
 # program, and the printf a shell user would write instead. Prints a Markdown table of

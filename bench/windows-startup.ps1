@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Start-up benchmark on Windows: product-report.exe beside a minimal C exe built the
 # same way (bench/printf.c), run interleaved, round by round, each round a block of
 # runs of each in turn, so that a drift in the machine's speed shifts both alike. Prints

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Configure-only toolchain for MSVC's ABI on a host without MSVC: LLVM's clang-cl,
 # lld-link, llvm-rc and llvm-lib (Debian: clang, lld and llvm) targeting
 # i686-pc-windows-msvc, as the cl compiler MSVC_COMPAT_VERSION (for instance 19.44)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The newest glibc version that a binary needs, from its version needs as readelf shows
 # them: the highest GLIBC_x.y, where GLIBC_ABI_DT_RELR, which packed relative relocations
 # ask for, stands for 2.36, the first glibc that has it; 0 for a binary that needs no

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # GoogleTest, from the first of these that fits:
 #  1. an installed package that find_package finds (Debian's libgtest-dev, vcpkg,
 #     MSYS2), if a test links against it with this compiler, standard library and C

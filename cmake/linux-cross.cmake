@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Cross build for another Linux architecture with Debian's cross compilers
 # (g++-<triple>, for instance g++-aarch64-linux-gnu), tested without binfmt: under
 # qemu-user, or on the host's own CPU where it can run the target's code.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Cross build for 32-bit Windows (x86) with MinGW-w64 (Debian: g++-mingw-w64-i686).
 # The POSIX thread-model drivers provide std::mutex, which GoogleTest needs.
 set(CMAKE_SYSTEM_NAME Windows)

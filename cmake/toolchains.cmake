@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # How each toolchain builds the program, one branch per toolchain. Each branch states
 # all of its facts:
 #  - the hardening of the project's own code, through the interface target

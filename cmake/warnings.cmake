@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Strict warnings for the project's own targets, which link this interface target.
 # Whether warnings are errors is left to CMAKE_COMPILE_WARNING_AS_ERROR (see the presets).
 # clang-cl takes MSVC's options, where -Wall would mean every warning there is.

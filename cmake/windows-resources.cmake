@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The exe's resources: its version resource (what Properties > Details shows), with
 # the maintainer given as the CompanyName, and its application manifest, which runs it
 # as invoker and lists the Windows versions it supports (windows-versions.cmake). cl's

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The Windows versions that the exe can name. Each entry: the version as the image's
 # header gives it (major.minor), its supportedOS identifier in an application manifest,
 # and its name.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Runs a Windows program under Wine for the tests.
 #
 # usage: wine-emulator.sh PREFIX PROGRAM [ARGUMENT...]

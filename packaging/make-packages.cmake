@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Makes the packages (run by cpack, which gives it the CPACK_ variables of the build
 # tree). cpack stages nothing itself: this script installs the build tree's components
 # into the staging folder, so that their install manifests are

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Writes the third-party notices of the program's binary: the runtimes linked into it,
 # each named with the exact version linked, and their licences. What is linked in
 # follows from the target, the C++ library and how toolchains.cmake links the program.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Writes the software bill of materials that each binary package carries, as CycloneDX
 # 1.6 JSON: the program as packaged (its name, version, licence and the SHA-256 of its
 # file as the package holds it, stripped and, where it is, signed) and the runtimes of

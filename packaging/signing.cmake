@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Authenticode-signs the zip's exe, with SHA-256, where cpack runs with a certificate
 # and its private key named in its environment (never in the cache or the build tree):
 #   PRODUCT_REPORT_SIGNING_CERT           the certificate (chain), a PEM file

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Text files with the same bytes whatever the host: file(WRITE) writes in text mode on
 # Windows, where each LF becomes CR LF, while file(CONFIGURE) writes the line ends it is
 # told. Included by configure, by make-packages.cmake and by the tests.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The texts that the packages and an install carry, made in this folder of the build
 # tree for the formats this build makes (formats, from CMakeLists.txt beside this file):
 #  - everywhere: NOTICES (notices.cmake) and the user's README;

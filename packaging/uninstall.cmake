@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Removes what `cmake --install` put in place, as the build tree's install_manifest.txt
 # lists it, under DESTDIR when that is set as it was for the install: the manifest
 # holds the paths without it. Folders are left, as they may hold other files.

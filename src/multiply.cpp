@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+// SPDX-License-Identifier: MIT
+
 #include "multiply.h"
 
 std::int32_t multiply(std::int32_t a, std::int32_t b) noexcept

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <cstdint>

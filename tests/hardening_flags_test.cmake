@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The hardening that the compiler is told to build the program with, where the binary
 # cannot show it: the stack protector and _FORTIFY_SOURCE change nothing in code that
 # has no array on the stack and calls no fortified function, as the program's code is

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Checks that a Linux build of the program is linked the way configure chose, runs on
 # the oldest glibc that the README promises, and keeps the protections every build
 # promises: position-independent (ASLR), full RELRO (relocations read-only after

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+// SPDX-License-Identifier: MIT
+
 // The program's behaviour on Linux and other POSIX systems: it is started with
 // posix_spawn, its standard streams set up by spawn file actions, and SIGPIPE and
 // SIGXFSZ at their default actions, which end a process that does not handle them.

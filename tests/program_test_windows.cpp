@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+// SPDX-License-Identifier: MIT
+
 // The program's behaviour on Windows: it is started with CreateProcessW, its standard
 // handles given in STARTUPINFO, in each state that a handle, a console and a command
 // line can be in when another program, a service or a scheduler starts it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+// SPDX-License-Identifier: MIT
+
 // What a Windows build of the program says about itself: a 32-bit x86 console program
 // for the oldest Windows its runtime supports, that imports only DLLs every Windows has,
 // with ASLR and DEP on and terminal-server aware, and that carries the version resource

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # GCC's runtime libraries (gcc.txt is its entry in NOTICES); see glibc.cmake.
 set(libraries libgcc.a)
 set(debian_licence GPL-3)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The GNU C Library, linked into a static PIE (glibc.txt is its entry in NOTICES).
 # Each runtime's facts file sets: the library files that stand for it; the licence
 # text Debian ships for it in /usr/share/common-licenses; the folders under

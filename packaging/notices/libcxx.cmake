@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # LLVM's C++ standard library (libcxx.txt is its entry in NOTICES); see glibc.cmake.
 set(libraries libc++.a)
 set(debian_licence Apache-2.0)

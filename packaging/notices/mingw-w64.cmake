@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The MinGW-w64 runtime and winpthreads (mingw-w64.txt is its entry in NOTICES); see
 # glibc.cmake. Debian ships none of its licences in /usr/share/common-licenses.
 set(libraries libmsvcrt.a libwinpthread.a)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Microsoft's C and C++ runtime libraries, linked statically (msvc.txt is its entry in
 # NOTICES); see glibc.cmake. Its linker finds them: the compiler names no file.
 set(spdx LicenseRef-Microsoft-Visual-Studio)

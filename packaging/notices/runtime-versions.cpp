@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+// SPDX-License-Identifier: MIT
+
 // Compiled, never run, by notices.cmake: the object holds the versions of the runtimes
 // as this compiler and its headers state them, in one string that CMake reads back.
 // A compiler without its libraries' headers (clang-cl on a host without MSVC's) still

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The man page, as groff reads it with every warning on: it must say nothing.
 #
 # cmake -DGROFF=<groff> -DPAGE=<page> -P man_page.cmake

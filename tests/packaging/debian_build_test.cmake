@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # A distribution's build of the source release as it stands: the release unpacked in a
 # folder whose path has a space and a parenthesis, a minimal debian/ beside it
 # (debhelper 13, dh --buildsystem=cmake, the tests on, the build type dh's own), and

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # An install under DESTDIR, cpack, and the uninstall target after them: every file the
 # install lists lands under DESTDIR, cpack (run with the same DESTDIR) leaves the
 # install's manifest alone, and the uninstall removes each of those files, also with a

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The packages that cpack makes in a build tree, checked as a distributor would check
 # them. Run as a script by the package tests, one STEP each:
 #   make          makes the packages and, where the host has GNU tar, the source

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The SBOM that each binary package holds, checked as a scanner would read it: valid
 # against CycloneDX 1.6's published schema (VALIDATOR, sbom_validate.py, run by PYTHON
 # with the schemas in SCHEMAS), naming exactly the runtimes that this kind of build

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 """Validates a CycloneDX 1.6 JSON document against the published schema, offline.
 
 The schema and the two it refers to (spdx, jsf) come from a folder of local copies, such

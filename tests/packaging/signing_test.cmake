@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The zip's exe signed with a throwaway certificate, as a maintainer signs a release
 # (packaging/signing.cmake): a self-signed code-signing certificate and key made with
 # openssl in WORK, cpack run with them in its environment into WORK/packages, and then:

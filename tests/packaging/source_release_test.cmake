@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Packaging from git trees that are not a plain clone at configure's commit, in a clone
 # of the source tree (WORK/repo):
 #  - a worktree, whose .git is a file naming a local path: its source release holds no

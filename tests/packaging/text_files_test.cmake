@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The packages' text writers give the same bytes under any host's CMake, a Windows one
 # too, whose file(WRITE) turns each LF into CR LF: the line ends asked for and never
 # CR CR LF, each @ of the text kept, and checksum files with LF as sha256sum writes them.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The zip as a Windows host makes it: a Windows CMake's cpack (run through EMULATOR)
 # on a Windows build tree that Linux configured. It must leave out the Linux programs
 # that configure found (objcopy, git, tar), which it cannot start, and say so; and its

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # Editing the exe's application manifest or its resource script rebuilds the exe. A copy
 # of the source tree, configured with the build's own generator and compilers and
 # without the tests, builds product-report; then the copy's manifest template and its

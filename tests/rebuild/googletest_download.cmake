@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # GoogleTest's download, as far as a machine without a network can take it: with no
 # installed package and no sources, configure downloads the release once and checks it.
 # Each way it can fail stops configure at once with a message that names the packages

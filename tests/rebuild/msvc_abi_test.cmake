@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
 # The options that cl, link and rc receive in an MSVC build, checked on a host without
 # MSVC: the project configured for MSVC's ABI with LLVM's tools standing in for a cl
 # version (cmake/clang-cl-msvc-x86.cmake), and the generated build.ninja read. Nothing
