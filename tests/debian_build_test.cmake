@@ -2,7 +2,8 @@
 # folder whose path has a space and a parenthesis, a minimal debian/ beside it
 # (debhelper 13, dh --buildsystem=cmake, the tests on, the build type dh's own), and
 # dpkg-buildpackage -us -uc -b, which must pass and make the package and its debug
-# symbols. Told not to run the tests, a build configures no GoogleTest.
+# symbols; the package carries the licence in its copyright file, not as a LICENSE.
+# Told not to run the tests, a build configures no GoogleTest.
 #
 # cmake -DBUILD=<build tree> -DRELEASE=<folder with the source release>
 #       -DDEBIAN=<the debian/ fixture> -DWORK=<folder> -P debian_build_test.cmake
@@ -26,6 +27,69 @@ file(GLOB made RELATIVE "${work}" "${work}/*.deb")
 list(SORT made)
 if(NOT status EQUAL 0 OR NOT made MATCHES "product-report-dbgsym_.*;product-report_")
     message(FATAL_ERROR "dpkg-buildpackage exited ${status} and made ${made}:\n${log}")
+endif()
+# The copyright file alone carries the licence (a LICENSE beside it is lintian's
+# extra-license-file), and the README names that file, not a LICENSE.
+set(package ${made})
+list(FILTER package INCLUDE REGEX "^product-report_")
+execute_process(COMMAND dpkg-deb -x "${work}/${package}" "${work}/unpacked" COMMAND_ERROR_IS_FATAL ANY)
+set(doc "${work}/unpacked/usr/share/doc/product-report")
+file(GLOB_RECURSE licence_files RELATIVE "${work}/unpacked" "${work}/unpacked/*LICENSE*")
+file(READ "${doc}/README" readme)
+set(faults)
+if(licence_files)
+    list(APPEND faults "it holds ${licence_files}")
+endif()
+if(NOT EXISTS "${doc}/copyright")
+    list(APPEND faults "it has no copyright file")
+endif()
+if(readme MATCHES "LICENSE")
+    list(APPEND faults "its README names a LICENSE")
+endif()
+if(NOT readme MATCHES "\n    /usr/share/doc/product-report/copyright ")
+    list(APPEND faults "its README does not name /usr/share/doc/product-report/copyright")
+endif()
+if(faults)
+    list(JOIN faults "; " faults)
+    message(FATAL_ERROR "${package}: ${faults}")
+endif()
+# Told not to run the tests, a build configures no GoogleTest.
+#
+# cmake -DBUILD=<build tree> -DRELEASE=<folder with the source release>
+#       -DDEBIAN=<the debian/ fixture> -DWORK=<folder> -P debian_build_test.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${BUILD}/CPackSourceConfig.cmake)
+set(work "${WORK}/a dir (1)")
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY "${work}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${RELEASE}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz
+    WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
+set(tree "${work}/${CPACK_SOURCE_PACKAGE_FILE_NAME}")
+file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian")
+
+# The packager's environment, not the caller's build settings.
+foreach(variable IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS DEB_BUILD_OPTIONS SOURCE_DATE_EPOCH MAKEFLAGS)
+    unset(ENV{${variable}})
+endforeach()
+execute_process(COMMAND dpkg-buildpackage -us -uc -b
+    WORKING_DIRECTORY "${tree}" OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
+file(GLOB made RELATIVE "${work}" "${work}/*.deb")
+list(SORT made)
+if(NOT status EQUAL 0 OR NOT made MATCHES "product-report-dbgsym_.*;product-report_")
+    message(FATAL_ERROR "dpkg-buildpackage exited ${status} and made ${made}:\n${log}")
+endif()
+# The copyright file alone carries the licence (a LICENSE beside it is lintian's
+# extra-license-file), and the README names that file, not a LICENSE.
+set(package ${made})
+list(FILTER package INCLUDE REGEX "^product-report_")
+execute_process(COMMAND dpkg-deb -x "${work}/${package}" "${work}/unpacked" COMMAND_ERROR_IS_FATAL ANY)
+set(doc "${work}/unpacked/usr/share/doc/product-report")
+file(GLOB_RECURSE licence_files "${work}/unpacked/*LICENSE*")
+file(READ "${doc}/README" readme)
+if(licence_files OR NOT EXISTS "${doc}/copyright" OR readme MATCHES "LICENSE"
+        OR NOT readme MATCHES "\n    /usr/share/doc/product-report/copyright ")
+    file(GLOB_RECURSE held LIST_DIRECTORIES false RELATIVE "${work}/unpacked" "${work}/unpacked/*")
+    message(FATAL_ERROR "${package} holds ${held}; its README says:\n${readme}")
 endif()
 # Told not to run the tests, a build configures no GoogleTest, which it would lack.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_OPTIONS=nocheck
