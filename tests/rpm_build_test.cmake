@@ -3,13 +3,9 @@
 # build flags, debug packages and %cmake macros (rpm/macros). The project is unpacked and
 # built in a folder whose path has a space and a parenthesis (rpm's own folders have
 # none: rpm 4.18 unpacks the sources and globs %files unquoted). rpmbuild must pass, its
-# %check running the tests, and make the package and its debug packages. The package
-# needs the shared C++ runtime, libstdc++.so.6, as the distribution ships it, and the
-# glibc that packed relative relocations ask for, so the distribution's link flags
-# reached the link; its binary, as rpm stripped it, keeps the protections that
-# linux_elf_test.sh checks (linked shared, no glibc floor stated); the compiler kept the
-# distribution's _FORTIFY_SOURCE level; the licence is the package's %license, where its
-# README says it is.
+# %check running the tests, and make the package and its debug packages; the package
+# must give what distribution_package_checks.cmake asks, with the licence as its
+# %license.
 #
 # cmake -DBUILD=<build tree> -DRELEASE=<folder with the source release> -DRPM=<the rpm/
 #       fixture> -DELF_TEST=<linux_elf_test.sh> -DBASH=<bash> -DREADELF=<readelf>
@@ -46,38 +42,18 @@ endif()
 list(GET made 0 package)
 set(package ${top}/RPMS/${package})
 
-set(faults)
-execute_process(COMMAND rpm -qp --requires ${package} OUTPUT_VARIABLE requires COMMAND_ERROR_IS_FATAL ANY)
-if(NOT requires MATCHES "(^|\n)libstdc[+][+][.]so[.]6[(][)]")
-    list(APPEND faults "it does not need the shared C++ runtime libstdc++.so.6")
-endif()
-if(NOT requires MATCHES "[(]GLIBC_ABI_DT_RELR[)]")
-    list(APPEND faults "it does not need GLIBC_ABI_DT_RELR: -Wl,-z,pack-relative-relocs did not reach the link")
-endif()
-# The program's own compile command, as %cmake_build shows it.
-string(REGEX MATCH "[^\n]* -o CMakeFiles/product-report[.]dir/src/main[.]cpp[.]o -c [^\n]*" compile "${log}")
-if(NOT compile MATCHES "_FORTIFY_SOURCE=3" OR compile MATCHES "_FORTIFY_SOURCE=[^3]")
-    list(APPEND faults "src/main.cpp is not compiled with the distribution's _FORTIFY_SOURCE=3 alone: ${compile}")
-endif()
-
-execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory ${WORK}/unpacked)
+file(MAKE_DIRECTORY ${WORK}/unpacked)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY ${WORK}/unpacked
     COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${BASH} ${ELF_TEST} ${READELF} ${WORK}/unpacked/usr/bin/product-report shared none
-                        ${CMAKE_COMMAND} ${GLIBC_NEEDS}
-    OUTPUT_VARIABLE elf ERROR_VARIABLE elf RESULT_VARIABLE elf_status)
-if(NOT elf_status EQUAL 0)
-    list(APPEND faults "its binary: ${elf}")
-endif()
-
+# The program's own compile command, as %cmake_build shows it.
+string(REGEX MATCH "[^\n]* -o CMakeFiles/product-report[.]dir/src/main[.]cpp[.]o -c [^\n]*" compile "${log}")
 set(licence /usr/share/licenses/product-report/LICENSE)
+set(faults)
+include(${CMAKE_CURRENT_LIST_DIR}/distribution_package_checks.cmake)
+check_distribution_package(${WORK}/unpacked ${licence} "${compile}" faults)
 execute_process(COMMAND rpm -qp --licensefiles ${package} OUTPUT_VARIABLE licence_files COMMAND_ERROR_IS_FATAL ANY)
-file(READ ${WORK}/unpacked/usr/share/doc/product-report/README readme)
 if(NOT licence_files STREQUAL "${licence}\n")
-    list(APPEND faults "its licence files are not ${licence} alone but: ${licence_files}")
-endif()
-if(NOT readme MATCHES "\n    ${licence}\n")
-    list(APPEND faults "its README does not name ${licence}")
+    list(APPEND faults "its %license files are not ${licence} alone but: ${licence_files}")
 endif()
 
 if(faults)
@@ -85,5 +61,4 @@ if(faults)
     message(FATAL_ERROR "${package}: ${faults}")
 endif()
 string(REGEX MATCH "[0-9]+% tests passed[^\n]*" tests "${log}")
-string(STRIP "${elf}" elf)
-message(STATUS "rpmbuild -bb: ${tests}; made ${made}; ${elf}")
+message(STATUS "rpmbuild -bb: ${tests}; made ${made}; ${elf_summary}")
