@@ -9,9 +9,13 @@
 # as the project's own archives have it. A distribution's package may keep licences
 # elsewhere (Fedora's and Arch Linux's share/licenses/product-report) or carry the text
 # in a file of its own (Debian's copyright file): an empty value installs none.
-# installed_licence is where the installed README says the text is: LICENSE beside it,
-# the full path in a folder of the distribution's, or, with none installed, the places
-# that a package keeps it in.
+# A folder under the prefix, given as an absolute path too, is installed relative to the
+# prefix (licence_destination), so that an install with another prefix, such as the
+# packages' staging, takes it along rather than writing into the system. The packages'
+# tests find LICENSE at CPACK_PRODUCT_REPORT_LICENCE_FILE: under the prefix, absolute
+# outside it, or empty. installed_licence is where the installed README says the text
+# is: LICENSE beside it, the full path in a folder of the distribution's, or, with none
+# installed, the places that a package keeps it in.
 if(NOT WIN32)
     include(GNUInstallDirs)
     set(PRODUCT_REPORT_LICENCE_DIR ${CMAKE_INSTALL_DOCDIR} CACHE STRING
@@ -25,6 +29,18 @@ if(NOT WIN32)
         cmake_path(NORMAL_PATH path)
         set(${variable} "${path}" PARENT_SCOPE)
     endfunction()
+    set(licence_destination "${PRODUCT_REPORT_LICENCE_DIR}")
+    if(IS_ABSOLUTE "${licence_destination}")
+        cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${licence_destination}" NORMALIZE under_prefix)
+        if(under_prefix)
+            cmake_path(RELATIVE_PATH licence_destination BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}")
+        endif()
+    endif()
+    set(CPACK_PRODUCT_REPORT_LICENCE_FILE)
+    if(NOT licence_destination STREQUAL "")
+        set(CPACK_PRODUCT_REPORT_LICENCE_FILE "${licence_destination}/LICENSE")
+        cmake_path(NORMAL_PATH CPACK_PRODUCT_REPORT_LICENCE_FILE)
+    endif()
     if(PRODUCT_REPORT_LICENCE_DIR STREQUAL "")
         installed_file_path(${CMAKE_INSTALL_DOCDIR} copyright copyright_file)
         string(CONCAT installed_licence "the copyright file or the licence folder of its package, such as\n"

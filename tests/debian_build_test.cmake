@@ -15,7 +15,11 @@ file(MAKE_DIRECTORY "${work}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${RELEASE}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz
     WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
 set(tree "${work}/${CPACK_SOURCE_PACKAGE_FILE_NAME}")
-file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian")
+# Writable, as the packager's own debian/ is, whatever the fixture's permissions are
+# (dh_gencontrol fails on a read-only debian/control); rules executable.
+file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian" NO_SOURCE_PERMISSIONS)
+file(CHMOD "${tree}/debian/rules" PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The packager's environment, not the caller's build settings.
 foreach(variable IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS DEB_BUILD_OPTIONS SOURCE_DATE_EPOCH MAKEFLAGS)
@@ -65,7 +69,11 @@ file(MAKE_DIRECTORY "${work}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${RELEASE}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz
     WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
 set(tree "${work}/${CPACK_SOURCE_PACKAGE_FILE_NAME}")
-file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian")
+# Writable, as the packager's own debian/ is, whatever the fixture's permissions are
+# (dh_gencontrol fails on a read-only debian/control); rules executable.
+file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian" NO_SOURCE_PERMISSIONS)
+file(CHMOD "${tree}/debian/rules" PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The packager's environment, not the caller's build settings.
 foreach(variable IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS DEB_BUILD_OPTIONS SOURCE_DATE_EPOCH MAKEFLAGS)
