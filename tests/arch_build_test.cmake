@@ -2,8 +2,8 @@
 # PKGBUILD (arch/PKGBUILD) and, for a makepkg without Arch's own configuration, Arch's
 # build flags, LTO, debug package and stripping (arch/makepkg.conf). makepkg must pass,
 # its check() running the tests, and make the package and its -debug package; the
-# package must give what distribution_package_checks.cmake asks. makepkg refuses to run
-# as root: run by root, the test runs it as the user nobody, in a folder of nobody's.
+# package must give what distribution_build.cmake asks. makepkg refuses to run as root:
+# run by root, the test runs it as the user nobody, in a folder of nobody's.
 # The folder's path has neither a space nor a parenthesis: makepkg's debug option puts
 # the source folder into CFLAGS (-ffile-prefix-map), which cannot hold either.
 #
@@ -14,22 +14,12 @@ cmake_minimum_required(VERSION 3.25)
 include(${BUILD}/CPackSourceConfig.cmake)
 set(build_folder ${WORK}/build)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${build_folder} ${WORK}/home)
+file(MAKE_DIRECTORY ${build_folder})
 file(COPY ${RELEASE}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz ${ARCH}/PKGBUILD DESTINATION ${build_folder})
 file(COPY ${ARCH}/makepkg.conf DESTINATION ${WORK})
 
-# The packager's environment, not the caller's build settings.
-foreach(variable IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS SOURCE_DATE_EPOCH MAKEFLAGS)
-    unset(ENV{${variable}})
-endforeach()
-set(ENV{HOME} ${WORK}/home)
-set(as_user)
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-if(uid EQUAL 0)
-    execute_process(COMMAND id -g nobody OUTPUT_VARIABLE gid OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND chown -R nobody:${gid} ${WORK} COMMAND_ERROR_IS_FATAL ANY)
-    set(as_user setpriv --reuid=nobody --regid=${gid} --clear-groups)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
+packager_environment(${WORK} as_user)
 # The PKGBUILD's depends and makedepends name Arch's packages, which pacman here does not
 # know.
 execute_process(COMMAND ${as_user} makepkg --nodeps --config ${WORK}/makepkg.conf
@@ -54,7 +44,6 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY 
 # The program's own compile flags, as the build tree that makepkg leaves has them.
 file(STRINGS ${build_folder}/src/build/CMakeFiles/product-report.dir/flags.make compile REGEX "^CXX_(FLAGS|DEFINES) =")
 set(faults)
-include(${CMAKE_CURRENT_LIST_DIR}/distribution_package_checks.cmake)
 check_distribution_package(${WORK}/unpacked /usr/share/licenses/product-report/LICENSE "${compile}" faults)
 if(faults)
     list(JOIN faults "; " faults)

@@ -1,9 +1,10 @@
 # A distribution's build of the source release as it stands: the release unpacked in a
 # folder whose path has a space and a parenthesis, a minimal debian/ beside it
 # (debhelper 13, dh --buildsystem=cmake, the tests on, the build type dh's own), and
-# dpkg-buildpackage -us -uc -b, which must pass and make the package and its debug
-# symbols; the package carries the licence in its copyright file, not as a LICENSE.
-# Told not to run the tests, a build configures no GoogleTest.
+# dpkg-buildpackage -us -uc -b (as the user nobody when the test is run by root), which
+# must pass and make the package and its debug symbols; the package carries the licence
+# in its copyright file, not as a LICENSE. Told not to run the tests, a build configures
+# no GoogleTest.
 #
 # cmake -DBUILD=<build tree> -DRELEASE=<folder with the source release>
 #       -DDEBIAN=<the debian/ fixture> -DWORK=<folder> -P debian_build_test.cmake
@@ -21,11 +22,9 @@ file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian" NO_SOURCE_PERMISSIONS)
 file(CHMOD "${tree}/debian/rules" PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The packager's environment, not the caller's build settings.
-foreach(variable IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS DEB_BUILD_OPTIONS SOURCE_DATE_EPOCH MAKEFLAGS)
-    unset(ENV{${variable}})
-endforeach()
-execute_process(COMMAND dpkg-buildpackage -us -uc -b
+include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
+packager_environment(${WORK} as_user)
+execute_process(COMMAND ${as_user} dpkg-buildpackage -us -uc -b
     WORKING_DIRECTORY "${tree}" OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
 file(GLOB made RELATIVE "${work}" "${work}/*.deb")
 list(SORT made)
@@ -75,11 +74,9 @@ file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian" NO_SOURCE_PERMISSIONS)
 file(CHMOD "${tree}/debian/rules" PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The packager's environment, not the caller's build settings.
-foreach(variable IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS DEB_BUILD_OPTIONS SOURCE_DATE_EPOCH MAKEFLAGS)
-    unset(ENV{${variable}})
-endforeach()
-execute_process(COMMAND dpkg-buildpackage -us -uc -b
+include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
+packager_environment(${WORK} as_user)
+execute_process(COMMAND ${as_user} dpkg-buildpackage -us -uc -b
     WORKING_DIRECTORY "${tree}" OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
 file(GLOB made RELATIVE "${work}" "${work}/*.deb")
 list(SORT made)

@@ -4,8 +4,8 @@
 # built in a folder whose path has a space and a parenthesis (rpm's own folders have
 # none: rpm 4.18 unpacks the sources and globs %files unquoted). rpmbuild must pass, its
 # %check running the tests, and make the package and its debug packages; the package
-# must give what distribution_package_checks.cmake asks, with the licence as its
-# %license.
+# must give what distribution_build.cmake asks, with the licence as its %license.
+# rpmbuild runs as the user nobody when the test is run by root.
 #
 # cmake -DBUILD=<build tree> -DRELEASE=<folder with the source release> -DRPM=<the rpm/
 #       fixture> -DELF_TEST=<linux_elf_test.sh> -DBASH=<bash> -DREADELF=<readelf>
@@ -16,17 +16,16 @@ set(source_release ${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz)
 set(top ${WORK}/rpmbuild)
 set(build_folder "${WORK}/a dir (1)")
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY "${build_folder}" ${WORK}/home)
+file(MAKE_DIRECTORY "${build_folder}")
 file(COPY ${RELEASE}/${source_release} DESTINATION ${top}/SOURCES)
+file(COPY ${RPM}/macros ${RPM}/product-report.spec DESTINATION ${WORK}/rpm)
 
-# The packager's environment, not the caller's build settings, nor rpm macros of its own.
-foreach(variable IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS SOURCE_DATE_EPOCH MAKEFLAGS)
-    unset(ENV{${variable}})
-endforeach()
-set(ENV{HOME} ${WORK}/home)
+# The packager's environment, with no rpm macros of the caller's (HOME).
+include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
+packager_environment(${WORK} as_user)
 # The BuildRequires name Fedora's packages, which this rpm's database does not know.
-execute_process(COMMAND rpmbuild -bb --nodeps --define "_topdir ${top}" --define "_builddir ${build_folder}"
-                        --load ${RPM}/macros ${RPM}/product-report.spec
+execute_process(COMMAND ${as_user} rpmbuild -bb --nodeps --define "_topdir ${top}" --define "_builddir ${build_folder}"
+                        --load ${WORK}/rpm/macros ${WORK}/rpm/product-report.spec
     OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
 file(WRITE ${WORK}/rpmbuild.log "${log}")
 file(GLOB made RELATIVE ${top}/RPMS ${top}/RPMS/*/*.rpm)
@@ -49,7 +48,6 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY 
 string(REGEX MATCH "[^\n]* -o CMakeFiles/product-report[.]dir/src/main[.]cpp[.]o -c [^\n]*" compile "${log}")
 set(licence /usr/share/licenses/product-report/LICENSE)
 set(faults)
-include(${CMAKE_CURRENT_LIST_DIR}/distribution_package_checks.cmake)
 check_distribution_package(${WORK}/unpacked ${licence} "${compile}" faults)
 execute_process(COMMAND rpm -qp --licensefiles ${package} OUTPUT_VARIABLE licence_files COMMAND_ERROR_IS_FATAL ANY)
 if(NOT licence_files STREQUAL "${licence}\n")
