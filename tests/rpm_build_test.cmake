@@ -32,7 +32,7 @@ file(GLOB made RELATIVE ${top}/RPMS ${top}/RPMS/*/*.rpm)
 list(SORT made)
 if(NOT status EQUAL 0 OR NOT made MATCHES "/product-report-1[^;]*;[^;]*/product-report-debuginfo-[^;]*;[^;]*/product-report-debugsource-")
     # What failed: the tests of %check that did, and rpmbuild's own account.
-    string(REGEX MATCHALL "[^\n]*[*][*][*]Failed[^\n]*\n[^\n]*" failed_tests "${log}")
+    string(REGEX MATCHALL "[^\n]*[*][*][*]Failed[^\n]*(\n[^\n]+)?(\n[^\n]+)?(\n[^\n]+)?" failed_tests "${log}")
     string(REGEX MATCH "RPM build errors:.*" errors "${log}")
     list(JOIN failed_tests "\n" failed_tests)
     message(FATAL_ERROR "rpmbuild exited ${status} and made ${made}:\n${failed_tests}\n${errors}"
