@@ -56,46 +56,6 @@ if(faults)
     list(JOIN faults "; " faults)
     message(FATAL_ERROR "${package}: ${faults}")
 endif()
-# Told not to run the tests, a build configures no GoogleTest.
-#
-# cmake -DBUILD=<build tree> -DRELEASE=<folder with the source release>
-#       -DDEBIAN=<the debian/ fixture> -DWORK=<folder> -P debian_build_test.cmake
-cmake_minimum_required(VERSION 3.25)
-include(${BUILD}/CPackSourceConfig.cmake)
-set(work "${WORK}/a dir (1)")
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY "${work}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${RELEASE}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz
-    WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
-set(tree "${work}/${CPACK_SOURCE_PACKAGE_FILE_NAME}")
-# Writable, as the packager's own debian/ is, whatever the fixture's permissions are
-# (dh_gencontrol fails on a read-only debian/control); rules executable.
-file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian" NO_SOURCE_PERMISSIONS)
-file(CHMOD "${tree}/debian/rules" PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
-include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
-packager_environment(${WORK} as_user)
-execute_process(COMMAND ${as_user} dpkg-buildpackage -us -uc -b
-    WORKING_DIRECTORY "${tree}" OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
-file(GLOB made RELATIVE "${work}" "${work}/*.deb")
-list(SORT made)
-if(NOT status EQUAL 0 OR NOT made MATCHES "product-report-dbgsym_.*;product-report_")
-    message(FATAL_ERROR "dpkg-buildpackage exited ${status} and made ${made}:\n${log}")
-endif()
-# The copyright file alone carries the licence (a LICENSE beside it is lintian's
-# extra-license-file), and the README names that file, not a LICENSE.
-set(package ${made})
-list(FILTER package INCLUDE REGEX "^product-report_")
-execute_process(COMMAND dpkg-deb -x "${work}/${package}" "${work}/unpacked" COMMAND_ERROR_IS_FATAL ANY)
-set(doc "${work}/unpacked/usr/share/doc/product-report")
-file(GLOB_RECURSE licence_files "${work}/unpacked/*LICENSE*")
-file(READ "${doc}/README" readme)
-if(licence_files OR NOT EXISTS "${doc}/copyright" OR readme MATCHES "LICENSE"
-        OR NOT readme MATCHES "\n    /usr/share/doc/product-report/copyright ")
-    file(GLOB_RECURSE held LIST_DIRECTORIES false RELATIVE "${work}/unpacked" "${work}/unpacked/*")
-    message(FATAL_ERROR "${package} holds ${held}; its README says:\n${readme}")
-endif()
 # Told not to run the tests, a build configures no GoogleTest, which it would lack.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_OPTIONS=nocheck
                         ${CMAKE_COMMAND} -S "${tree}" -B "${work}/nocheck"
