@@ -8,6 +8,57 @@
 #  - Linux: the man page, gzipped; with a .deb, its own README, Debian's copyright file,
 #    and the changelog and the notices gzipped, as Debian Policy asks of documentation
 #    over 4 KB.
+# Where an install puts LICENSE (Linux): by default beside the README, in the doc folder,
+# as the project's own archives have it. A distribution's package may keep licences
+# elsewhere (Fedora's and Arch Linux's share/licenses/product-report) or carry the text
+# in a file of its own (Debian's copyright file): an empty value installs none.
+# A folder under the prefix, given as an absolute path too, is installed relative to the
+# prefix (licence_destination), so that an install with another prefix, such as the
+# packages' staging, takes it along rather than writing into the system. The packages'
+# tests find LICENSE at CPACK_PRODUCT_REPORT_LICENCE_FILE: under the prefix, absolute
+# outside it, or empty. installed_licence is where the installed README says the text
+# is: LICENSE beside it, the full path in a folder of the distribution's, or, with none
+# installed, the places that a package keeps it in.
+if(NOT WIN32)
+    include(GNUInstallDirs)
+    set(PRODUCT_REPORT_LICENCE_DIR ${CMAKE_INSTALL_DOCDIR} CACHE STRING
+        "Where the install puts LICENSE, under the prefix or absolute; empty: nowhere (the package carries it)")
+    # The full path of a file in an install folder, which is under the prefix or absolute.
+    function(installed_file_path folder file variable)
+        set(path "${folder}/${file}")
+        if(NOT IS_ABSOLUTE "${path}")
+            set(path "${CMAKE_INSTALL_PREFIX}/${path}")
+        endif()
+        cmake_path(NORMAL_PATH path)
+        set(${variable} "${path}" PARENT_SCOPE)
+    endfunction()
+    set(licence_destination "${PRODUCT_REPORT_LICENCE_DIR}")
+    if(IS_ABSOLUTE "${licence_destination}")
+        cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${licence_destination}" NORMALIZE under_prefix)
+        if(under_prefix)
+            cmake_path(RELATIVE_PATH licence_destination BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}")
+        endif()
+    endif()
+    set(CPACK_PRODUCT_REPORT_LICENCE_FILE)
+    if(NOT licence_destination STREQUAL "")
+        set(CPACK_PRODUCT_REPORT_LICENCE_FILE "${licence_destination}/LICENSE")
+        cmake_path(NORMAL_PATH CPACK_PRODUCT_REPORT_LICENCE_FILE)
+    endif()
+    if(PRODUCT_REPORT_LICENCE_DIR STREQUAL "")
+        installed_file_path(${CMAKE_INSTALL_DOCDIR} copyright copyright_file)
+        string(CONCAT installed_licence "the copyright file or the licence folder of its package, such as\n"
+            "    ${copyright_file} (Debian) or\n"
+            "    ${CMAKE_INSTALL_FULL_DATAROOTDIR}/licenses/${PROJECT_NAME}/ (Fedora, Arch Linux)")
+    else()
+        installed_file_path(${CMAKE_INSTALL_DOCDIR} LICENSE beside_readme)
+        installed_file_path(${PRODUCT_REPORT_LICENCE_DIR} LICENSE installed_licence)
+        if(installed_licence STREQUAL beside_readme)
+            # Named as it is beside the README, which an archive's keeps right wherever
+            # it is unpacked.
+            set(installed_licence LICENSE)
+        endif()
+    endif()
+endif()
 include(notices.cmake)
 
 # The changelog and the man page carry the version too; a release changes all three.
@@ -44,7 +95,7 @@ if(WIN32)
 endif()
 
 write_gzip(${PROJECT_SOURCE_DIR}/doc/product-report.1 ${CMAKE_CURRENT_BINARY_DIR}/product-report.1.gz)
-write_readme(README.in README LICENSE NOTICES UNIX)
+write_readme(README.in README "${installed_licence}" NOTICES UNIX)
 if("deb" IN_LIST formats)
     # Debian's copyright file holds the licence's text as continuation lines: each
     # indented by a space, a blank one written as " .".

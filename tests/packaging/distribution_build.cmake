@@ -1,0 +1,72 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
+# What the tests that build a distribution's package of the source release share
+# (debian_build_test.cmake, rpm_build_test.cmake, arch_build_test.cmake).
+#
+# packager_environment(<work folder> <variable>): the packager's environment rather than
+# the caller's build settings (compilers, flags, SOURCE_DATE_EPOCH, MAKEFLAGS), HOME in
+# <work folder>/home; and, run by root, <work folder> handed to the user nobody and
+# <variable> set to the command that runs a command as nobody, as a distribution builds
+# its packages as a user of no privilege (whose build cannot write into the system);
+# else <variable> empty.
+#
+# check_distribution_package(<unpacked package> <licence's path in it>
+#                            <compile flags of src/main.cpp> <list of faults to append to>),
+# with BASH, ELF_TEST (linux_elf_test.sh), READELF and GLIBC_NEEDS
+# (cmake/glibc-needs.cmake) set: what a distribution's build of the program must give,
+# whatever the distribution. The binary needs the shared C++ runtime, libstdc++.so.6, as
+# the distribution ships it, and the glibc that packed relative relocations ask for
+# (GLIBC_ABI_DT_RELR), which shows that the distribution's link flags reached the link;
+# it keeps the protections that linux_elf_test.sh checks, linked shared and held to no
+# glibc floor, as the build states none; the program was compiled with the
+# distribution's _FORTIFY_SOURCE level alone; and the README names where the licence is,
+# a file that the package holds. Sets elf_summary to what linux_elf_test.sh says of the
+# binary.
+function(packager_environment work variable)
+    foreach(name IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS DEB_BUILD_OPTIONS SOURCE_DATE_EPOCH MAKEFLAGS)
+        unset(ENV{${name}})
+    endforeach()
+    file(MAKE_DIRECTORY ${work}/home)
+    set(ENV{HOME} ${work}/home)
+    set(as_user)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(uid EQUAL 0)
+        execute_process(COMMAND id -g nobody OUTPUT_VARIABLE gid OUTPUT_STRIP_TRAILING_WHITESPACE
+            COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND chown -R nobody:${gid} ${work} COMMAND_ERROR_IS_FATAL ANY)
+        set(as_user setpriv --reuid=nobody --regid=${gid} --clear-groups)
+    endif()
+    set(${variable} ${as_user} PARENT_SCOPE)
+endfunction()
+
+function(check_distribution_package root licence compile_flags faults_variable)
+    set(faults ${${faults_variable}})
+    set(program ${root}/usr/bin/product-report)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${READELF} --dynamic --version-info --wide ${program}
+        OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT headers MATCHES "[(]NEEDED[)][^\n]*\\[libstdc[+][+][.]so[.]6\\]")
+        list(APPEND faults "its binary does not need the shared C++ runtime libstdc++.so.6")
+    endif()
+    if(NOT headers MATCHES "Name: GLIBC_ABI_DT_RELR")
+        list(APPEND faults "its binary does not need GLIBC_ABI_DT_RELR: -Wl,-z,pack-relative-relocs did not reach the link")
+    endif()
+    execute_process(COMMAND ${BASH} ${ELF_TEST} ${READELF} ${program} shared none ${CMAKE_COMMAND} ${GLIBC_NEEDS}
+        OUTPUT_VARIABLE elf ERROR_VARIABLE elf RESULT_VARIABLE status)
+    string(STRIP "${elf}" elf)
+    if(NOT status EQUAL 0)
+        list(APPEND faults "its binary: ${elf}")
+    endif()
+    if(NOT compile_flags MATCHES "_FORTIFY_SOURCE=3" OR compile_flags MATCHES "_FORTIFY_SOURCE=[^3]")
+        list(APPEND faults "src/main.cpp is not compiled with the distribution's _FORTIFY_SOURCE=3 alone: ${compile_flags}")
+    endif()
+    file(READ ${root}/usr/share/doc/product-report/README readme)
+    if(NOT EXISTS ${root}${licence})
+        list(APPEND faults "it holds no ${licence}")
+    endif()
+    if(NOT readme MATCHES "\n    ${licence}\n")
+        list(APPEND faults "its README does not name ${licence}")
+    endif()
+    set(${faults_variable} ${faults} PARENT_SCOPE)
+    set(elf_summary "${elf}" PARENT_SCOPE)
+endfunction()
