@@ -255,7 +255,12 @@ if(full_statements)
     set(full_text "\nTheir copyright statements and the full texts of their licences follow.\n")
     append_statements(full_text ${full_statements})
 endif()
-write_notices(${PRODUCT_REPORT_NOTICES} LICENSE "${full_text}")
+# The .tar.gz's and an install's name LICENSE where the install puts it (texts.cmake).
+set(notices_licence LICENSE)
+if(DEFINED installed_licence)
+    set(notices_licence "${installed_licence}")
+endif()
+write_notices(${PRODUCT_REPORT_NOTICES} "${notices_licence}" "${full_text}")
 write_notices(${PRODUCT_REPORT_ZIP_NOTICES} LICENSE.txt "${full_text}")
 
 if(DPKG_QUERY_PROGRAM)
