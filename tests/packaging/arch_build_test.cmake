@@ -14,6 +14,7 @@
 #       fixture> -DELF_TEST=<linux_elf_test.sh> -DBASH=<bash> -DREADELF=<readelf>
 #       -DGLIBC_NEEDS=<cmake/glibc-needs.cmake> -DWORK=<folder> -P arch_build_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 include(${BUILD}/CPackSourceConfig.cmake)
 set(build_folder ${WORK}/build)
 file(REMOVE_RECURSE ${WORK})
@@ -42,8 +43,7 @@ list(GET made 0 package)
 set(package ${build_folder}/${package})
 
 file(MAKE_DIRECTORY ${WORK}/unpacked)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY ${WORK}/unpacked
-    COMMAND_ERROR_IS_FATAL ANY)
+unpack_archive(${package} ${WORK}/unpacked)
 # The program's own compile flags, as the build tree that makepkg leaves has them.
 file(STRINGS ${build_folder}/src/build/CMakeFiles/product-report.dir/flags.make compile REGEX "^CXX_(FLAGS|DEFINES) =")
 set(faults)

@@ -12,12 +12,12 @@
 # cmake -DBUILD=<build tree> -DRELEASE=<folder with the source release>
 #       -DDEBIAN=<the debian/ fixture> -DWORK=<folder> -P debian_build_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 include(${BUILD}/CPackSourceConfig.cmake)
 set(work "${WORK}/a dir (1)")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY "${work}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${RELEASE}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz
-    WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
+unpack_archive(${RELEASE}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz "${work}")
 set(tree "${work}/${CPACK_SOURCE_PACKAGE_FILE_NAME}")
 # Writable, as the packager's own debian/ is, whatever the fixture's permissions are
 # (dh_gencontrol fails on a read-only debian/control); rules executable.

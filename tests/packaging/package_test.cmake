@@ -26,6 +26,7 @@
 #       -DPROGRAM=<built binary> [-DEMULATOR=<command|...>] [-DFAIL_ON=<tags>]
 #       -P package_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 include(${BUILD}/CPackConfig.cmake)
 set(NAME ${CPACK_PACKAGE_NAME})
 set(FORMATS ${CPACK_PRODUCT_REPORT_FORMATS})
@@ -83,8 +84,7 @@ function(archive_headers archive variable)
             OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
         set(line_regex "^([-dlcbps][-rwxsStT]+) ([^/ ]+)/([^ ]+) +[0-9]+ [0-9-]+ [0-9:]+ (.+)$")
     else()
-        execute_process(COMMAND ${CMAKE_COMMAND} -E tar tvf ${archive}
-            OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+        archive_listing(${archive} listing VERBOSE)
         set(line_regex "^([-dlcbps][-rwxsStT]+) +[0-9]+ +([^ ]+) +([^ ]+) +[0-9]+ +[0-9]+ [A-Za-z]+ +[0-9:]+ (.+)$")
     endif()
     string(REGEX MATCHALL "[^\n]+" lines "${listing}")
@@ -502,13 +502,13 @@ if(STEP STREQUAL "contents")
             endif()
             expect_members(${package} "${members}" ${stem}/bin/${NAME} ${stem}/share/man/man1/${NAME}.1.gz
                 ${licence} ${docs}/NOTICES ${docs}/README ${docs}/changelog ${docs}/sbom.cdx.json)
-            run(COMMAND ${CMAKE_COMMAND} -E tar xf ${first}/${package} WORKING_DIRECTORY ${unpacked})
+            unpack_archive(${first}/${package} ${unpacked})
             expect_same_file(${unpacked}/${stem}/bin/${NAME})
             expect_notices(${package} ${unpacked}/${docs}/NOTICES)
         elseif(package MATCHES "\\.zip$")
             expect_members(${package} "${members}" ${stem}/${NAME}.exe ${stem}/LICENSE.txt
                 ${stem}/NOTICES.txt ${stem}/README.txt ${stem}/sbom.cdx.json)
-            run(COMMAND ${CMAKE_COMMAND} -E tar xf ${first}/${package} WORKING_DIRECTORY ${unpacked})
+            unpack_archive(${first}/${package} ${unpacked})
             expect_same_file(${unpacked}/${stem}/${NAME}.exe)
             foreach(text IN ITEMS LICENSE.txt NOTICES.txt README.txt)
                 expect_crlf(${unpacked}/${stem}/${text})
@@ -553,9 +553,23 @@ elseif(STEP STREQUAL "lintian")
     # lintian leaves files in TMPDIR, readable by their owner alone, which are removed
     # (a source release made by another user from a tree that holds this build tree
     # reads them); and it says when it runs as root.
+    # Debian 12's lintian encodes a path that is not ASCII twice and then cannot open what
+    # it unpacked: under such a path it checks a copy of the .deb in a folder of its own
+    # in /tmp.
+    set(deb ${first}/${DEB})
     set(ENV{TMPDIR} ${WORK}/tmp)
+    string(REGEX MATCH "[^ -~]" not_ascii "${WORK}")
+    if(not_ascii)
+        string(RANDOM LENGTH 12 suffix)
+        set(ENV{TMPDIR} /tmp/product-report-lintian-${suffix})
+        message(STATUS "lintian checks a copy in $ENV{TMPDIR}: it cannot read the path ${first}")
+    endif()
     file(MAKE_DIRECTORY $ENV{TMPDIR})
-    execute_process(COMMAND lintian --pedantic -I --fail-on none ${first}/${DEB}
+    if(not_ascii)
+        file(COPY ${deb} DESTINATION $ENV{TMPDIR})
+        set(deb $ENV{TMPDIR}/${DEB})
+    endif()
+    execute_process(COMMAND lintian --pedantic -I --fail-on none ${deb}
         OUTPUT_VARIABLE report ERROR_VARIABLE report RESULT_VARIABLE status)
     file(REMOVE_RECURSE $ENV{TMPDIR})
     string(REGEX REPLACE "[^\n]*running with root privileges[^\n]*\n?" "" report "${report}")
@@ -588,8 +602,7 @@ elseif(STEP STREQUAL "dates")
                 OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
             set(date " 1970-01-0[12] ")
         else()
-            execute_process(COMMAND ${CMAKE_COMMAND} -E tar tvf ${epoch}/${package}
-                OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+            archive_listing(${epoch}/${package} listing VERBOSE)
             set(date " 0?[12] Jan +1970 ")
         endif()
         string(REGEX MATCHALL "[^\n]+" entries "${listing}")

@@ -14,6 +14,7 @@
 #       fixture> -DELF_TEST=<linux_elf_test.sh> -DBASH=<bash> -DREADELF=<readelf>
 #       -DGLIBC_NEEDS=<cmake/glibc-needs.cmake> -DWORK=<folder> -P rpm_build_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 include(${BUILD}/CPackSourceConfig.cmake)
 set(source_release ${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz)
 set(top ${WORK}/rpmbuild)
@@ -45,8 +46,7 @@ list(GET made 0 package)
 set(package ${top}/RPMS/${package})
 
 file(MAKE_DIRECTORY ${WORK}/unpacked)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY ${WORK}/unpacked
-    COMMAND_ERROR_IS_FATAL ANY)
+unpack_archive(${package} ${WORK}/unpacked)
 # The program's own compile command, as %cmake_build shows it.
 string(REGEX MATCH "[^\n]* -o CMakeFiles/product-report[.]dir/src/main[.]cpp[.]o -c [^\n]*" compile "${log}")
 set(licence /usr/share/licenses/product-report/LICENSE)

@@ -25,6 +25,7 @@
 # cmake -DKIND=msvc -DSOURCE=<source tree> -DWORK=<folder> -DPYTHON=... -DSCHEMAS=...
 #       -DVALIDATOR=... -P sbom_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 set(failures 0)
 
 function(fail)
@@ -287,7 +288,7 @@ else()
             set(program ${unpacked}/usr/bin/${name})
         else()
             set(package ${first}/${stem}.${format})
-            run(COMMAND ${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY ${unpacked})
+            unpack_archive(${package} ${unpacked})
             if(format STREQUAL "zip")
                 set(sbom ${unpacked}/${stem}/sbom.cdx.json)
                 set(program ${unpacked}/${stem}/${name}.exe)

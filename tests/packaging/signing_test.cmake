@@ -21,6 +21,7 @@
 #       -DEXE_TEST=<windows_exe_test.exe> -DEMULATOR=<command|...> -DOPENSSL=<openssl>
 #       -DOSSLSIGNCODE=<osslsigncode> -P signing_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 include(${BUILD}/CPackConfig.cmake)
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 set(failures 0)
@@ -63,7 +64,7 @@ endif()
 set(stem ${CPACK_PACKAGE_FILE_NAME})
 set(unpacked ${WORK}/unpacked)
 file(MAKE_DIRECTORY ${unpacked})
-run(COMMAND ${CMAKE_COMMAND} -E tar xf ${WORK}/packages/${stem}.zip WORKING_DIRECTORY ${unpacked})
+unpack_archive(${WORK}/packages/${stem}.zip ${unpacked})
 set(signed ${unpacked}/${stem}/${CPACK_PACKAGE_NAME}.exe)
 
 # A valid SHA-256 signature by the throwaway certificate.

@@ -8,6 +8,7 @@
 # cmake -DBUILD=<build tree> -DRELEASE=<folder with the source release> -DWORK=<folder>
 #       -DREUSE=<reuse> -P source_release_reuse_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 include(${BUILD}/CPackSourceConfig.cmake)
 set(release ${RELEASE}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz)
 if(NOT EXISTS ${release})
@@ -15,15 +16,17 @@ if(NOT EXISTS ${release})
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${release} WORKING_DIRECTORY ${WORK} COMMAND_ERROR_IS_FATAL ANY)
+unpack_archive(${release} ${WORK})
 set(tree ${WORK}/${CPACK_SOURCE_PACKAGE_FILE_NAME})
 
-execute_process(COMMAND ${REUSE} --root ${tree} lint
+# Run in the tree and given it as ".": reuse cannot take a path that is not ASCII under
+# the C locale.
+execute_process(COMMAND ${REUSE} --root . lint WORKING_DIRECTORY ${tree}
     OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "reuse lint of the unpacked source release exited ${status}:\n${lint}")
 endif()
-execute_process(COMMAND ${REUSE} --root ${tree} spdx -o ${WORK}/release.spdx
+execute_process(COMMAND ${REUSE} --root . spdx -o ../release.spdx WORKING_DIRECTORY ${tree}
     OUTPUT_VARIABLE spdx ERROR_VARIABLE spdx RESULT_VARIABLE status)
 file(STRINGS ${WORK}/release.spdx main_cpp REGEX "^FileName: [.]/src/main[.]cpp$")
 file(STRINGS ${WORK}/release.spdx mit REGEX "^LicenseInfoInFile: MIT$")

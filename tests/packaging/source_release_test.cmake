@@ -13,6 +13,7 @@
 #
 # cmake -DSOURCE=<source tree> -DWORK=<folder> -DGENERATOR=<generator> -P source_release_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 file(REMOVE_RECURSE ${WORK})
 find_program(GIT git REQUIRED)
 set(failures)
@@ -54,7 +55,7 @@ run(COMMAND ${GIT} -C ${WORK}/repo worktree add --quiet --detach ${WORK}/worktre
 package(${WORK}/worktree source)
 include(${WORK}/worktree/build/CPackSourceConfig.cmake)
 set(release ${WORK}/worktree/build/packages/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz)
-run(COMMAND ${CMAKE_COMMAND} -E tar xf ${release} WORKING_DIRECTORY ${WORK})
+unpack_archive(${release} ${WORK})
 set(unpacked ${WORK}/${CPACK_SOURCE_PACKAGE_FILE_NAME})
 if(EXISTS ${unpacked}/.git)
     list(APPEND failures "the worktree's source release holds .git")

@@ -15,6 +15,7 @@
 # cmake -DBUILD=<build tree> -DWORK=<folder> -DWINDOWS_CPACK=<cpack.exe>
 #       -DEMULATOR=<command|...> -DPROGRAM=<built exe> -P windows_cpack_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 include(${BUILD}/CPackConfig.cmake)
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 set(zip ${CPACK_PACKAGE_FILE_NAME}.zip)
@@ -31,10 +32,8 @@ function(make_zip name)
         message(FATAL_ERROR "${ARGN} exited ${status} and made no ${zip}:\n${output}")
     endif()
     set(output "${output}" PARENT_SCOPE)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${WORK}/${name}/${zip}
-        WORKING_DIRECTORY ${WORK}/${name} COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar tvf ${WORK}/${name}/${zip}
-        OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+    unpack_archive(${WORK}/${name}/${zip} ${WORK}/${name})
+    archive_listing(${WORK}/${name}/${zip} listing VERBOSE)
     set(listing "${listing}" PARENT_SCOPE)
     file(GLOB_RECURSE members LIST_DIRECTORIES false RELATIVE ${WORK}/${name}/${stem} ${WORK}/${name}/${stem}/*)
     list(FILTER members EXCLUDE REGEX ":")
