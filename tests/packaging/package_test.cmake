@@ -638,6 +638,14 @@ elseif(STEP STREQUAL "reproducible")
             set(maker ${SETPRIV_PROGRAM} --reuid=65534 --regid=65534 --clear-groups
                 ${CMAKE_COMMAND} -E env HOME=${home} TMPDIR=${home}
                 GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0=${CPACK_PRODUCT_REPORT_SOURCE_DIR})
+            execute_process(COMMAND ${SETPRIV_PROGRAM} --reuid=65534 --regid=65534 --clear-groups
+                                    test -r ${BUILD}/CPackConfig.cmake -a -w ${home}
+                RESULT_VARIABLE status)
+            if(NOT status EQUAL 0)
+                message(FATAL_ERROR "Run as root, this test makes packages as uid 65534, which cannot "
+                    "read ${BUILD}/CPackConfig.cmake or write ${home}: let others search the folders "
+                    "above the build tree (chmod o+x)")
+            endif()
             message(STATUS "The second set is made by uid 65534, not by root")
         elseif(uid STREQUAL "0")
             message(STATUS "The second set is made by root: this host has no setpriv")
