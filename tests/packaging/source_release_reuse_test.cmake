@@ -20,13 +20,13 @@ unpack_archive(${release} ${WORK})
 set(tree ${WORK}/${CPACK_SOURCE_PACKAGE_FILE_NAME})
 
 # Run in the tree and given it as ".": reuse cannot take a path that is not ASCII under
-# the C locale.
-execute_process(COMMAND ${REUSE} --root . lint WORKING_DIRECTORY ${tree}
+# the C locale. In one process: its worker processes hang under libfaketime.
+execute_process(COMMAND ${REUSE} --no-multiprocessing --root . lint WORKING_DIRECTORY ${tree}
     OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "reuse lint of the unpacked source release exited ${status}:\n${lint}")
 endif()
-execute_process(COMMAND ${REUSE} --root . spdx -o ../release.spdx WORKING_DIRECTORY ${tree}
+execute_process(COMMAND ${REUSE} --no-multiprocessing --root . spdx -o ../release.spdx WORKING_DIRECTORY ${tree}
     OUTPUT_VARIABLE spdx ERROR_VARIABLE spdx RESULT_VARIABLE status)
 file(STRINGS ${WORK}/release.spdx main_cpp REGEX "^FileName: [.]/src/main[.]cpp$")
 file(STRINGS ${WORK}/release.spdx mit REGEX "^LicenseInfoInFile: MIT$")
