@@ -39,20 +39,7 @@ set(tracked_list ${OUTPUT}/tracked-files)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-# Counts a failure, also one raised inside a function, whose variables end with it: the
-# count is a global property. Lists in the message are shown with commas.
-set_property(GLOBAL PROPERTY package_test_failures 0)
-function(fail)
-    string(REPLACE ";" ", " message "${ARGN}")
-    message("FAIL: ${message}")
-    get_property(count GLOBAL PROPERTY package_test_failures)
-    math(EXPR count "${count} + 1")
-    set_property(GLOBAL PROPERTY package_test_failures ${count})
-endfunction()
-
-function(run)
-    execute_process(${ARGN} COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/failures.cmake)
 
 # Makes the packages into folder; extra arguments go before cpack (an env command). A
 # cpack that fails is a failure, and the step goes on (to undo what it set up).
@@ -671,10 +658,7 @@ elseif(STEP STREQUAL "reproducible")
     endforeach()
 endif()
 
-get_property(failures GLOBAL PROPERTY package_test_failures)
-if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} failures")
-endif()
+end_on_failures()
 if(STEP STREQUAL "make")
     return()
 endif()

@@ -26,18 +26,7 @@
 #       -DVALIDATOR=... -P sbom_test.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
-set(failures 0)
-
-function(fail)
-    string(JOIN "" message ${ARGN})
-    message("FAIL: ${message}")
-    math(EXPR count "${failures} + 1")
-    set(failures ${count} PARENT_SCOPE)
-endfunction()
-
-function(run)
-    execute_process(${ARGN} COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/failures.cmake)
 
 # The runtimes of each kind of build: those linked in, then those loaded at run time
 # (- for none).
@@ -233,7 +222,6 @@ function(check_sbom file program)
     list(JOIN loaded ", " shown_loaded)
     set(shown "contained: ${shown_contained}; loaded: ${shown_loaded}")
     message(STATUS "${file}: valid CycloneDX 1.6, the SHA-256 as packaged; ${shown}")
-    set(failures ${failures} PARENT_SCOPE)
     set(contained_sources)
     foreach(runtime IN LISTS contained)
         list(APPEND contained_sources ${runtime_${runtime}_debian})
@@ -323,6 +311,4 @@ else()
     endif()
 endif()
 
-if(failures GREATER 0)
-    message(FATAL_ERROR "${failures} failures")
-endif()
+end_on_failures()
