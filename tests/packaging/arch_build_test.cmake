@@ -16,13 +16,14 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 include(${BUILD}/CPackSourceConfig.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
+distribution_work(WORK arch)
 set(build_folder ${WORK}/build)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${build_folder})
 file(COPY ${RELEASE}/${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz ${ARCH}/PKGBUILD DESTINATION ${build_folder})
 file(COPY ${ARCH}/makepkg.conf DESTINATION ${WORK})
 
-include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
 packager_environment(${WORK} as_user)
 # The PKGBUILD's depends and makedepends name Arch's packages, which pacman here does not
 # know.
@@ -54,3 +55,6 @@ if(faults)
 endif()
 string(REGEX MATCH "[0-9]+% tests passed[^\n]*" tests "${log}")
 message(STATUS "makepkg: ${tests}; made ${made}; ${elf_summary}")
+if(WORK_TEMPORARY)
+    file(REMOVE_RECURSE ${WORK})
+endif()

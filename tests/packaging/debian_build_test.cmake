@@ -14,6 +14,8 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 include(${BUILD}/CPackSourceConfig.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
+distribution_work(WORK debian)
 set(work "${WORK}/a dir (1)")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY "${work}")
@@ -25,7 +27,6 @@ file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian" NO_SOURCE_PERMISSIONS)
 file(CHMOD "${tree}/debian/rules" PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
 packager_environment(${WORK} as_user)
 execute_process(COMMAND ${as_user} dpkg-buildpackage -us -uc -b
     WORKING_DIRECTORY "${tree}" OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
@@ -72,3 +73,6 @@ if(NOT tests)
     message(FATAL_ERROR "dpkg-buildpackage ran no tests, though they are on:\n${log}")
 endif()
 message(STATUS "dpkg-buildpackage -us -uc -b: ${tests}; made ${made}")
+if(WORK_TEMPORARY)
+    file(REMOVE_RECURSE ${WORK})
+endif()

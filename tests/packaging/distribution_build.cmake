@@ -4,6 +4,13 @@
 # What the tests that build a distribution's package of the source release share
 # (debian_build_test.cmake, rpm_build_test.cmake, arch_build_test.cmake).
 #
+# distribution_work(<variable> <name> [ASCII]): the folder that the build works in, the
+# one in <variable> (WORK) unless the user nobody, as whom a build run by root works,
+# cannot reach it (a build tree under root's own home, say), or, with ASCII, its path is
+# not ASCII (which rpm's scripts cannot read): then a new folder of its own in /tmp,
+# /tmp/product-report-<name>-<random>, which the test removes when it passes
+# (<variable>_TEMPORARY).
+#
 # packager_environment(<work folder> <variable>): the packager's environment rather than
 # the caller's build settings (compilers, flags, SOURCE_DATE_EPOCH, MAKEFLAGS), HOME in
 # <work folder>/home; and, run by root, <work folder> handed to the user nobody and
@@ -23,6 +30,35 @@
 # distribution's _FORTIFY_SOURCE level alone; and the README names where the licence is,
 # a file that the package holds. Sets elf_summary to what linux_elf_test.sh says of the
 # binary.
+function(distribution_work variable name)
+    set(work ${${variable}})
+    set(reason)
+    string(REGEX MATCH "[^ -~]" not_ascii "${work}")
+    if(not_ascii AND "ASCII" IN_LIST ARGN)
+        set(reason "its scripts cannot read the path ${work}")
+    else()
+        execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(uid STREQUAL "0")
+            file(MAKE_DIRECTORY ${work})
+            execute_process(COMMAND id -g nobody OUTPUT_VARIABLE gid OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+            execute_process(COMMAND setpriv --reuid=nobody --regid=${gid} --clear-groups test -x ${work}
+                RESULT_VARIABLE status)
+            if(NOT status EQUAL 0)
+                set(reason "the user nobody, who builds it, cannot reach ${work}")
+            endif()
+        endif()
+    endif()
+    set(${variable}_TEMPORARY OFF PARENT_SCOPE)
+    if(reason)
+        string(RANDOM LENGTH 12 suffix)
+        set(work /tmp/product-report-${name}-${suffix})
+        message(STATUS "The build works in ${work}: ${reason}")
+        set(${variable} ${work} PARENT_SCOPE)
+        set(${variable}_TEMPORARY ON PARENT_SCOPE)
+    endif()
+endfunction()
+
 function(packager_environment work variable)
     foreach(name IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS DEB_BUILD_OPTIONS SOURCE_DATE_EPOCH MAKEFLAGS)
         unset(ENV{${name}})

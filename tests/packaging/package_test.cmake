@@ -613,10 +613,19 @@ elseif(STEP STREQUAL "reproducible")
     if(CMAKE_HOST_UNIX)
         execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
         find_program(SETPRIV_PROGRAM setpriv)
+        set(reachable OFF)
         if(uid STREQUAL "0" AND SETPRIV_PROGRAM)
             set(home ${WORK}/nobody)
             file(MAKE_DIRECTORY ${home})
             run(COMMAND chown 65534:65534 ${home})
+            execute_process(COMMAND ${SETPRIV_PROGRAM} --reuid=65534 --regid=65534 --clear-groups
+                                    test -r ${BUILD}/CPackConfig.cmake -a -w ${home}
+                RESULT_VARIABLE status)
+            if(status EQUAL 0)
+                set(reachable ON)
+            endif()
+        endif()
+        if(reachable)
             set(second ${home}/second)
             file(GLOB manifests ${BUILD}/install_manifest_*.txt)
             if(manifests)
@@ -625,15 +634,10 @@ elseif(STEP STREQUAL "reproducible")
             set(maker ${SETPRIV_PROGRAM} --reuid=65534 --regid=65534 --clear-groups
                 ${CMAKE_COMMAND} -E env HOME=${home} TMPDIR=${home}
                 GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0=${CPACK_PRODUCT_REPORT_SOURCE_DIR})
-            execute_process(COMMAND ${SETPRIV_PROGRAM} --reuid=65534 --regid=65534 --clear-groups
-                                    test -r ${BUILD}/CPackConfig.cmake -a -w ${home}
-                RESULT_VARIABLE status)
-            if(NOT status EQUAL 0)
-                message(FATAL_ERROR "Run as root, this test makes packages as uid 65534, which cannot "
-                    "read ${BUILD}/CPackConfig.cmake or write ${home}: let others search the folders "
-                    "above the build tree (chmod o+x)")
-            endif()
             message(STATUS "The second set is made by uid 65534, not by root")
+        elseif(uid STREQUAL "0" AND SETPRIV_PROGRAM)
+            message(STATUS "The second set is made by root: uid 65534 cannot reach the build tree "
+                "${BUILD} (a folder above it that others may not search)")
         elseif(uid STREQUAL "0")
             message(STATUS "The second set is made by root: this host has no setpriv")
         endif()

@@ -17,17 +17,10 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/archives.cmake)
 include(${BUILD}/CPackSourceConfig.cmake)
 set(source_release ${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz)
+include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
 # rpm's debug-package scripts (find-debuginfo, brp-strip) cannot read a path that is not
-# ASCII under the C locale: under such a path the build works in a folder of its own in
-# /tmp, removed when it passes.
-string(REGEX MATCH "[^ -~]" not_ascii "${WORK}")
-set(temporary OFF)
-if(not_ascii)
-    string(RANDOM LENGTH 12 suffix)
-    message(STATUS "rpmbuild works in /tmp/product-report-rpm-${suffix}: its scripts cannot read the path ${WORK}")
-    set(WORK /tmp/product-report-rpm-${suffix})
-    set(temporary ON)
-endif()
+# ASCII under the C locale.
+distribution_work(WORK rpm ASCII)
 set(top ${WORK}/rpmbuild)
 set(build_folder "${WORK}/a dir (1)")
 file(REMOVE_RECURSE ${WORK})
@@ -36,7 +29,6 @@ file(COPY ${RELEASE}/${source_release} DESTINATION ${top}/SOURCES)
 file(COPY ${RPM}/macros ${RPM}/product-report.spec DESTINATION ${WORK}/rpm)
 
 # The packager's environment, with no rpm macros of the caller's (HOME).
-include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
 packager_environment(${WORK} as_user)
 # The BuildRequires name Fedora's packages, which this rpm's database does not know.
 execute_process(COMMAND ${as_user} rpmbuild -bb --nodeps --define "_topdir ${top}" --define "_builddir ${build_folder}"
@@ -74,6 +66,6 @@ if(faults)
 endif()
 string(REGEX MATCH "[0-9]+% tests passed[^\n]*" tests "${log}")
 message(STATUS "rpmbuild -bb: ${tests}; made ${made}; ${elf_summary}")
-if(temporary)
+if(WORK_TEMPORARY)
     file(REMOVE_RECURSE ${WORK})
 endif()
