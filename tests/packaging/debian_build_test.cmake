@@ -56,10 +56,6 @@ endif()
 if(NOT readme MATCHES "\n    /usr/share/doc/product-report/copyright ")
     list(APPEND faults "its README does not name /usr/share/doc/product-report/copyright")
 endif()
-if(faults)
-    list(JOIN faults "; " faults)
-    message(FATAL_ERROR "${package}: ${faults}")
-endif()
 # Told not to run the tests, a build configures no GoogleTest, which it would lack.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_OPTIONS=nocheck
                         ${CMAKE_COMMAND} -S "${tree}" -B "${work}/nocheck"
@@ -67,12 +63,5 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_OPTIONS=nocheck
 if(nocheck MATCHES "GoogleTest")
     message(FATAL_ERROR "with DEB_BUILD_OPTIONS=nocheck, configure takes GoogleTest:\n${nocheck}")
 endif()
-# The tests are on, so dh_auto_test ran them: a build that ran none would pass as well.
-string(REGEX MATCH "[0-9]+% tests passed[^\n]*" tests "${log}")
-if(NOT tests)
-    message(FATAL_ERROR "dpkg-buildpackage ran no tests, though they are on:\n${log}")
-endif()
-message(STATUS "dpkg-buildpackage -us -uc -b: ${tests}; made ${made}")
-if(WORK_TEMPORARY)
-    file(REMOVE_RECURSE ${WORK})
-endif()
+end_distribution_build("dpkg-buildpackage -us -uc -b" ${package} "${faults}" "${log}" "${made}")
+

@@ -11,6 +11,12 @@
 # /tmp/product-report-<name>-<random>, which the test removes when it passes
 # (<variable>_TEMPORARY).
 #
+# end_distribution_build(<tool> <package> <faults> <log> <made> [<summary>]): the test's
+# end: it fails with the faults found in the package, or where the tool's log shows that
+# the build's own tests did not run (a build that runs none passes too); else it says
+# what the tests and the tool gave, and removes the folder of its own in /tmp that
+# distribution_work chose, if it did.
+#
 # packager_environment(<work folder> <variable>): the packager's environment rather than
 # the caller's build settings (compilers, flags, SOURCE_DATE_EPOCH, MAKEFLAGS), HOME in
 # <work folder>/home; and, run by root, <work folder> handed to the user nobody and
@@ -56,6 +62,22 @@ function(distribution_work variable name)
         message(STATUS "The build works in ${work}: ${reason}")
         set(${variable} ${work} PARENT_SCOPE)
         set(${variable}_TEMPORARY ON PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(end_distribution_build tool package faults log made)
+    if(faults)
+        list(JOIN faults "; " faults)
+        message(FATAL_ERROR "${package}: ${faults}")
+    endif()
+    string(REGEX MATCH "[0-9]+% tests passed[^\n]*" tests "${log}")
+    if(NOT tests)
+        message(FATAL_ERROR "${tool} ran no tests, though they are on:\n${log}")
+    endif()
+    list(JOIN ARGN "; " summary)
+    message(STATUS "${tool}: ${tests}; made ${made}${summary}")
+    if(WORK_TEMPORARY)
+        file(REMOVE_RECURSE ${WORK})
     endif()
 endfunction()
 

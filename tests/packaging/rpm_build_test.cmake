@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 
 # A Fedora-style build of the source release as it stands: rpmbuild with a packager's
-# spec (rpm/product-report.spec) and, for an rpm without Fedora's own macros, Fedora's
+# recipe (rpm/product-report.spec) and, for an rpm without Fedora's own macros, Fedora's
 # build flags, debug packages and %cmake macros (rpm/macros). The project is unpacked and
 # built in a folder whose path has a space and a parenthesis (rpm's own folders have
 # none: rpm 4.18 unpacks the sources and globs %files unquoted). rpmbuild must pass, its
@@ -60,12 +60,4 @@ if(NOT licence_files STREQUAL "${licence}\n")
     list(APPEND faults "its %license files are not ${licence} alone but: ${licence_files}")
 endif()
 
-if(faults)
-    list(JOIN faults "; " faults)
-    message(FATAL_ERROR "${package}: ${faults}")
-endif()
-string(REGEX MATCH "[0-9]+% tests passed[^\n]*" tests "${log}")
-message(STATUS "rpmbuild -bb: ${tests}; made ${made}; ${elf_summary}")
-if(WORK_TEMPORARY)
-    file(REMOVE_RECURSE ${WORK})
-endif()
+end_distribution_build("rpmbuild -bb" ${package} "${faults}" "${log}" "${made}" "; ${elf_summary}")
