@@ -8,7 +8,7 @@
 #  - how the program is linked, through project_linking: which runtimes it carries and
 #    what its image tells the system loader;
 #  - the runtimes that this linking puts into the binary, in the order its notices list
-#    them: PRODUCT_REPORT_LINKED_RUNTIMES, each a file of packaging/notices/ (<name>.cmake
+#    them: PRODUCT_REPORT_LINKED_RUNTIMES, each a file of release/notices/ (<name>.cmake
 #    for its facts, <name>.txt for its entry); and those that the system loader loads
 #    for it from the system, which its SBOM names as run-time dependencies:
 #    PRODUCT_REPORT_LOADED_RUNTIMES (Windows' own DLLs are the system's, not runtimes);
@@ -30,7 +30,7 @@ set_property(CACHE PRODUCT_REPORT_LINKING PROPERTY STRINGS shared static-runtime
 # The oldest glibc that the Linux program must run on, which the linux-elf test holds the
 # binary to: the presets state 2.35, as GCC 12's unwinder, linked in, asks for its
 # _dl_find_object (packing relative relocations would raise it to 2.36 for no measurable
-# start-up gain, so the presets do not pack them), and the README names the
+# start-up gain, so the presets do not pack them), and doc/linking.md names the
 # distributions that have it. A distribution's build states its own, or none: then the
 # binary needs what the distribution's flags make it need.
 set(PRODUCT_REPORT_GLIBC_FLOOR "" CACHE STRING

@@ -2,47 +2,63 @@
 # SPDX-License-Identifier: MIT
 
 # GoogleTest's download, as far as a machine without a network can take it: with no
-# installed package and no sources, configure downloads the release once and checks it.
-# Each way it can fail stops configure at once with a message that names the packages
-# to install: a download whose SHA-256 is not the release's (a stand-in from a file:
-# URL), a download that fails (a file that is not there), and a download forbidden by
-# FETCHCONTENT_FULLY_DISCONNECTED.
+# installed package and no sources, configure downloads the release and checks it. Each
+# way it can fail stops configure, within a bounded time, with a message that names the
+# packages to install and -DBUILD_TESTING=OFF, and with the download's own reason: a
+# download whose SHA-256 is not the release's (a stand-in from a file: URL), a server
+# that accepts the connection and never answers (a listener of python3's on the loopback,
+# which never accepts, so the kernel completes the connection and nothing follows), and
+# a download forbidden by FETCHCONTENT_FULLY_DISCONNECTED.
 #
 # cmake -DSOURCE=<source tree> -DWORK=<folder> -DGENERATOR=<generator> -DCOMPILER=<c++>
-#       -P googletest_download.cmake
+#       -DPYTHON=<python3> -P googletest_download.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../failures.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(WRITE ${WORK}/stand-in/README "Not GoogleTest.\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf stand-in.tar.gz stand-in
     WORKING_DIRECTORY ${WORK} COMMAND_ERROR_IS_FATAL ANY)
 
-set(failures)
+# Runs the command after it with {port} in its arguments the port of a socket that
+# listens on the loopback and never accepts.
+set(silent_server [=[
+import socket, subprocess, sys
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(8)
+port = str(server.getsockname()[1])
+sys.exit(subprocess.call([argument.replace("{port}", port) for argument in sys.argv[1:]]))
+]=])
+# Each case: its name, what runs configure, its option, and what configure must say of it.
 set(cases
-    "stand-in" "-DGOOGLETEST_URL=file://${WORK}/stand-in.tar.gz" "its SHA-256 is [0-9a-f]+, not the release's"
-    "missing" "-DGOOGLETEST_URL=file://${WORK}/missing.tar.gz" "the download of file://[^ ]*/missing[.]tar[.]gz failed"
-    "disconnected" "-DFETCHCONTENT_FULLY_DISCONNECTED=ON" "FETCHCONTENT_FULLY_DISCONNECTED forbids the download")
+    "stand-in" "" "-DGOOGLETEST_URL=file://${WORK}/stand-in.tar.gz" "HASH mismatch"
+    "silent-server" "${PYTHON};-c;${silent_server}" "-DGOOGLETEST_URL=http://127.0.0.1:{port}/googletest.tar.gz"
+        "(Timeout was reached|Operation too slow|timed out)"
+    "disconnected" "" "-DFETCHCONTENT_FULLY_DISCONNECTED=ON" "does not contain a CMakeLists.txt")
+# The longest a case may take: the download's own limit (60 seconds) and configure.
+set(time_limit 180)
 while(cases)
-    list(POP_FRONT cases name option reason)
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/${name} -G ${GENERATOR}
+    list(POP_FRONT cases name runner option reason)
+    execute_process(COMMAND ${runner} ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/${name} -G ${GENERATOR}
             -DCMAKE_CXX_COMPILER=${COMPILER} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
-            -DGOOGLETEST_SOURCE_DIR=${WORK}/none ${option}
-        OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+            -DFETCHCONTENT_SOURCE_DIR_GOOGLETEST= ${option}
+        OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status TIMEOUT ${time_limit})
     # CMake wraps the message's lines; the check reads it as one line.
     string(REGEX REPLACE "\n +" " " message "${output}")
-    if(status EQUAL 0)
-        list(APPEND failures "${name}: configure passed without GoogleTest:\n${output}")
+    if(status MATCHES "timeout")
+        fail("${name}: configure did not end within ${time_limit} seconds:\n${output}")
+    elseif(status EQUAL 0)
+        fail("${name}: configure passed without GoogleTest:\n${output}")
     elseif(NOT message MATCHES "${reason}")
-        list(APPEND failures "${name}: configure does not say why (${reason}):\n${output}")
+        fail("${name}: configure does not say why (${reason}):\n${output}")
     elseif(NOT message MATCHES "libgtest-dev or googletest; Fedora: gtest-devel; Arch: gtest"
             OR NOT message MATCHES "-DBUILD_TESTING=OFF")
-        list(APPEND failures "${name}: configure does not name the packages and BUILD_TESTING=OFF:\n${output}")
+        fail("${name}: configure does not name the packages and BUILD_TESTING=OFF:\n${output}")
     elseif(output MATCHES "CMake [A-Za-z ]*Warning")
         # Nothing of GoogleTest's own is configured here, so any warning is the project's.
-        list(APPEND failures "${name}: configure warns:\n${output}")
+        fail("${name}: configure warns:\n${output}")
     else()
         message(STATUS "${name}: configure stops, names the packages and says why: ${reason}")
     endif()
 endwhile()
-if(failures)
-    list(JOIN failures "\n" failures)
-    message(FATAL_ERROR "${failures}")
-endif()
+end_on_failures()

@@ -1,0 +1,146 @@
+# SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
+# SPDX-License-Identifier: MIT
+
+# The zip's exe signed with a throwaway certificate, as a maintainer signs a release
+# (release/signing.cmake): a self-signed code-signing certificate and key made with
+# openssl in WORK, cpack run with them in its environment into WORK/packages, and then:
+#  - osslsigncode verifies the exe's SHA-256 Authenticode signature against the
+#    certificate;
+#  - the signature is over exactly the build's program: the build tree's exe, stripped
+#    as packaging strips it and signed again with the same key and time, is the zip's
+#    exe byte for byte; and with its signature removed the zip's exe is the unsigned one
+#    but for what signing sets outside the signed digest (the PE checksum) and the
+#    zeros that pad the image to the signature's 8-byte alignment;
+#  - the zip's SBOM gives the signed exe's SHA-256;
+#  - the signed exe passes the header test (windows_exe_test) and writes the report
+#    line, both through the emulator;
+#  - cpack's output names the certificate's subject and never the key's path, and no
+#    member of the zip holds the key.
+#
+# cmake -DBUILD=<build tree> -DWORK=<folder> -DPROGRAM=<exe> -DUTF8_PROGRAM=<exe>
+#       -DEXE_TEST=<windows_exe_test.exe> -DEMULATOR=<command|...> [-DSTRIP=<command|...>]
+#       -DOPENSSL=<openssl> -DOSSLSIGNCODE=<osslsigncode> -P signing_test.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/packages.cmake)
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+string(REPLACE "|" ";" STRIP "${STRIP}")
+set(epoch 86400)
+binary_package(zip ${PROGRAM} zip)
+
+file(REMOVE_RECURSE ${WORK})
+set(keys ${WORK}/keys)
+file(MAKE_DIRECTORY ${keys})
+set(cert ${keys}/cert.pem)
+set(key ${keys}/key.pem)
+run(COMMAND ${OPENSSL} req -x509 -newkey rsa:2048 -nodes -days 1 -keyout ${key} -out ${cert}
+            -subj "/CN=product-report throwaway signer" -addext extendedKeyUsage=codeSigning
+    OUTPUT_QUIET ERROR_QUIET)
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env PRODUCT_REPORT_SIGNING_CERT=${cert}
+                        PRODUCT_REPORT_SIGNING_KEY=${key} SOURCE_DATE_EPOCH=${epoch}
+                        ${CMAKE_CPACK_COMMAND} --config ${BUILD}/CPackConfig.cmake -B ${WORK}/packages
+    WORKING_DIRECTORY ${BUILD} OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cpack with a certificate failed:\n${log}")
+endif()
+if(NOT log MATCHES "signed with CN ?= ?product-report throwaway signer")
+    fail("cpack does not say which certificate signed the exe:\n${log}")
+endif()
+if(log MATCHES "key[.]pem")
+    fail("cpack's output names the key:\n${log}")
+endif()
+
+set(stem ${zip_stem})
+set(unpacked ${WORK}/unpacked)
+unpack_archive(${WORK}/packages/${zip} ${unpacked})
+set(signed ${unpacked}/${stem}/${zip_program})
+
+# A valid SHA-256 signature by the throwaway certificate.
+execute_process(COMMAND ${OSSLSIGNCODE} verify -CAfile ${cert} -in ${signed}
+    OUTPUT_VARIABLE verdict ERROR_VARIABLE verdict RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT verdict MATCHES "\nSucceeded")
+    fail("osslsigncode does not verify the zip's exe against the certificate:\n${verdict}")
+elseif(NOT verdict MATCHES "Message digest algorithm *: SHA256")
+    fail("the zip's exe is not signed with SHA-256:\n${verdict}")
+endif()
+
+# The unsigned exe as packaging makes it: the build tree's, stripped.
+set(unsigned ${WORK}/unsigned/${zip_program})
+set(ENV{SOURCE_DATE_EPOCH} ${epoch}) # objcopy dates the PE header with it
+file(MAKE_DIRECTORY ${WORK}/unsigned)
+file(COPY_FILE ${PROGRAM} ${unsigned})
+if(STRIP)
+    run(COMMAND ${STRIP} ${unsigned})
+endif()
+
+# Signed again with the same key and time, it is the zip's exe.
+set(resigned ${WORK}/resigned.exe)
+run(COMMAND ${OSSLSIGNCODE} sign -certs ${cert} -key ${key} -h sha256 -n ${release_name} -time ${epoch}
+            -in ${unsigned} -out ${resigned} OUTPUT_QUIET)
+file(SHA256 ${resigned} resigned_hash)
+file(SHA256 ${signed} signed_hash)
+if(NOT resigned_hash STREQUAL signed_hash)
+    fail("the zip's exe is not the build's program, stripped and signed: the same key signs that to other bytes")
+endif()
+
+# Its signature removed, the unsigned exe: the same bytes but for the PE checksum, which
+# the signed digest leaves out, and the zeros of the padding before the signature.
+set(removed ${WORK}/removed.exe)
+run(COMMAND ${OSSLSIGNCODE} remove-signature -in ${signed} -out ${removed} OUTPUT_QUIET)
+file(READ ${unsigned} unsigned_hex HEX)
+file(READ ${removed} removed_hex HEX)
+file(READ ${unsigned} pe_offset OFFSET 60 LIMIT 4 HEX)
+string(REGEX REPLACE "(..)(..)(..)(..)" "0x\\4\\3\\2\\1" pe_offset "${pe_offset}")
+# The checksum: after the PE signature (4 bytes), the file header (20) and 64 bytes of
+# the optional header; in hex digits, twice that.
+math(EXPR checksum_at "(${pe_offset} + 88) * 2")
+math(EXPR after_checksum "${checksum_at} + 8")
+string(LENGTH "${unsigned_hex}" unsigned_length)
+string(LENGTH "${removed_hex}" removed_length)
+math(EXPR padding "${removed_length} - ${unsigned_length}")
+string(SUBSTRING "${removed_hex}" ${unsigned_length} -1 padding_hex)
+foreach(name IN ITEMS unsigned removed)
+    string(SUBSTRING "${${name}_hex}" 0 ${checksum_at} ${name}_head)
+    math(EXPR tail_length "${unsigned_length} - ${after_checksum}")
+    string(SUBSTRING "${${name}_hex}" ${after_checksum} ${tail_length} ${name}_tail)
+endforeach()
+if(padding LESS 0 OR padding GREATER_EQUAL 16 OR NOT padding_hex MATCHES "^(00)*$"
+        OR NOT unsigned_head STREQUAL removed_head OR NOT unsigned_tail STREQUAL removed_tail)
+    fail("the zip's exe without its signature is not the build's program, stripped "
+        "(beyond its PE checksum and up to 7 zero bytes of padding)")
+endif()
+
+# The SBOM of the zip gives the exe as signed.
+file(READ ${unpacked}/${stem}/sbom.cdx.json sbom)
+string(JSON sbom_hash GET "${sbom}" metadata component hashes 0 content)
+if(NOT sbom_hash STREQUAL signed_hash)
+    fail("the signed zip's SBOM gives the exe's SHA-256 as ${sbom_hash}; the signed exe has ${signed_hash}")
+endif()
+
+# No member holds the key.
+file(STRINGS ${key} key_lines REGEX "^[A-Za-z0-9+/=]+$" LIMIT_COUNT 1)
+file(GLOB members ${unpacked}/${stem}/*)
+foreach(member IN LISTS members)
+    file(STRINGS ${member} found REGEX "${key_lines}")
+    if(found)
+        fail("${member} holds the signing key")
+    endif()
+endforeach()
+
+# The header test and a run, through the emulator.
+execute_process(COMMAND ${EMULATOR} ${EXE_TEST} ${signed} ${UTF8_PROGRAM}
+    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    fail("the signed exe fails the header test:\n${output}")
+endif()
+# Into a file, as execute_process's OUTPUT_VARIABLE would drop each CR.
+execute_process(COMMAND ${EMULATOR} ${signed} OUTPUT_FILE ${WORK}/output RESULT_VARIABLE status)
+file(READ ${WORK}/output output HEX)
+string(HEX "6 multiplied by 8 is 48\r\n" expected)
+if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
+    fail("the signed exe exited ${status} and wrote the bytes ${output}; expected ${expected}")
+endif()
+
+end_on_failures()
+message(STATUS "the zip's exe: signed with SHA-256 over the build's program, verified; "
+    "passes the header test and writes the report line")
