@@ -14,7 +14,7 @@ find_path(GTEST_INCLUDE_DIR gtest/gtest.h)
 find_library(GTEST_LIBRARY gtest)
 find_library(GTEST_MAIN_LIBRARY gtest_main)
 mark_as_advanced(GTEST_INCLUDE_DIR GTEST_LIBRARY GTEST_MAIN_LIBRARY)
-if(GTEST_INCLUDE_DIR AND GTEST_LIBRARY AND GTEST_MAIN_LIBRARY)
+if(GTEST_INCLUDE_DIR AND GTEST_LIBRARY AND GTEST_MAIN_LIBRARY AND NOT CMAKE_DISABLE_FIND_PACKAGE_GTest)
     find_package(Threads REQUIRED)
     try_compile(PRODUCT_REPORT_INSTALLED_GTEST_LINKS
         SOURCE_FROM_CONTENT gtest_probe.cpp "#include <gtest/gtest.h>\nTEST(Probe, Links) {}\n"
@@ -59,6 +59,11 @@ set(gtest_force_shared_crt OFF CACHE BOOL "Use the shared C runtime in GoogleTes
 set(INSTALL_GTEST OFF CACHE BOOL "Install GoogleTest along with the project")
 set(BUILD_GMOCK OFF CACHE BOOL "Build GoogleMock")
 FetchContent_MakeAvailable(googletest)
+if(NOT TARGET gtest)
+    # CMake before 3.30 says nothing where FETCHCONTENT_FULLY_DISCONNECTED leaves no sources.
+    message(FATAL_ERROR "GoogleTest: there are no sources in ${googletest_SOURCE_DIR}, and "
+        "FETCHCONTENT_FULLY_DISCONNECTED forbids the download")
+endif()
 # Built only as the tests need it, its headers' warnings not the project's. SYSTEM on the
 # targets rather than in FetchContent_Declare, as Debian 12's CMake 3.25.1 hands that on
 # to the download, where it is taken for part of URL_HASH.

@@ -30,7 +30,7 @@ set(tar.gz_members
     share/man/ share/man/man1/ share/man/man1/product-report.1.gz)
 set(tar.gz_program bin/product-report)
 set(deb_members
-    usr/ usr/bin/ usr/bin/product-report usr/share/ usr/share/doc/ usr/share/doc/product-report/
+    ./ usr/ usr/bin/ usr/bin/product-report usr/share/ usr/share/doc/ usr/share/doc/product-report/
     usr/share/doc/product-report/NOTICES.gz usr/share/doc/product-report/README
     usr/share/doc/product-report/changelog.gz usr/share/doc/product-report/copyright
     usr/share/doc/product-report/sbom.cdx.json

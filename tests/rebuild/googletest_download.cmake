@@ -29,16 +29,21 @@ server.listen(8)
 port = str(server.getsockname()[1])
 sys.exit(subprocess.call([argument.replace("{port}", port) for argument in sys.argv[1:]]))
 ]=])
-# Each case: its name, what runs configure, its option, and what configure must say of it.
+# Each case: its name, its option, and what configure must say of it. The silent server's
+# configure runs under the listener.
 set(cases
-    "stand-in" "" "-DGOOGLETEST_URL=file://${WORK}/stand-in.tar.gz" "HASH mismatch"
-    "silent-server" "${PYTHON};-c;${silent_server}" "-DGOOGLETEST_URL=http://127.0.0.1:{port}/googletest.tar.gz"
+    "stand-in" "-DGOOGLETEST_URL=file://${WORK}/stand-in.tar.gz" "does not match expected value"
+    "silent-server" "-DGOOGLETEST_URL=http://127.0.0.1:{port}/googletest.tar.gz"
         "(Timeout was reached|Operation too slow|timed out)"
-    "disconnected" "" "-DFETCHCONTENT_FULLY_DISCONNECTED=ON" "does not contain a CMakeLists.txt")
+    "disconnected" "-DFETCHCONTENT_FULLY_DISCONNECTED=ON" "FETCHCONTENT_FULLY_DISCONNECTED forbids the download")
 # The longest a case may take: the download's own limit (60 seconds) and configure.
 set(time_limit 180)
 while(cases)
-    list(POP_FRONT cases name runner option reason)
+    list(POP_FRONT cases name option reason)
+    set(runner)
+    if(name STREQUAL "silent-server")
+        set(runner ${PYTHON} -c "${silent_server}")
+    endif()
     execute_process(COMMAND ${runner} ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/${name} -G ${GENERATOR}
             -DCMAKE_CXX_COMPILER=${COMPILER} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
             -DFETCHCONTENT_SOURCE_DIR_GOOGLETEST= ${option}
