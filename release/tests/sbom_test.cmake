@@ -7,8 +7,8 @@
 # (packages.cmake) with the SHA-256 of the program as the package holds it, and exactly
 # the runtimes that this kind of build links in and loads (the table below). A runtime
 # that a Debian package provided has that package's source as its package URL, an
-# installed one, and its upstream version as its version; elsewhere the version that
-# the compiler and its headers state. cdx-validate 12.8.4 does not read the licence
+# installed one, and as its version the upstream version of a package built from it;
+# elsewhere the version that the compiler and its headers state. cdx-validate 12.8.4 does not read the licence
 # expressions' identifiers (an expression "Apache-2.0 WITH Bogus-exception" passed it,
 # 2027-01-02): each must be an SPDX licence or exception of the list cdxgen ships, or a
 # LicenseRef-. For an ELF program, the shared libraries it needs are those of the
@@ -118,14 +118,26 @@ function(stated_versions)
 endfunction()
 
 # The source packages and versions that the installed packages were built from, where
-# the host has Debian's package database, as purls name them.
+# the host has Debian's package database, as purls name them, each with the upstream
+# versions of the binary packages built from it: "<source>@<version> <upstream>".
 set(debian_sources)
+set(debian_builds)
 find_program(DPKG_QUERY_PROGRAM dpkg-query)
 if(DPKG_QUERY_PROGRAM AND NOT KIND STREQUAL "msvc")
-    execute_process(COMMAND ${DPKG_QUERY_PROGRAM} --show "--showformat=\${source:Package}@\${source:Version}\\n"
+    execute_process(COMMAND ${DPKG_QUERY_PROGRAM} --show
+                            "--showformat=\${source:Package}@\${source:Version} \${Version}\\n"
         OUTPUT_VARIABLE installed COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "+" "%2B" installed "${installed}")
-    string(REGEX MATCHALL "[^\n]+" debian_sources "${installed}")
+    string(REGEX MATCHALL "[^\n]+" lines "${installed}")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE " .*" "" source "${line}")
+        string(REGEX REPLACE "^[^ ]* ([0-9]+:)?" "" upstream "${line}")
+        string(REGEX REPLACE "-[^-]*$" "" upstream "${upstream}")
+        string(REPLACE "%2B" "+" upstream "${upstream}")
+        list(APPEND debian_sources ${source})
+        list(APPEND debian_builds "${source} ${upstream}")
+    endforeach()
+    list(REMOVE_DUPLICATES debian_sources)
 endif()
 
 # The names of the runtimes in one of the SBOM's lists of components (a JSON array),
@@ -216,16 +228,18 @@ function(check_sbom file program)
         set(version "${runtime_${runtime}_version}")
         set(purl "${runtime_${runtime}_purl}")
         if(debian_sources)
-            # pkg:deb/debian/<source>@<version>: an installed source package, whose
-            # upstream version the component gives.
+            # pkg:deb/debian/<source>@<version>: an installed source package, of whose
+            # binary packages the component gives the upstream version.
             string(REGEX REPLACE "^pkg:deb/debian/([^?#]+).*$" "\\1" source "${purl}")
-            string(REGEX REPLACE "^[^@]*@([0-9]+:)?" "" upstream "${source}")
-            string(REGEX REPLACE "-[^-]*$" "" upstream "${upstream}")
-            string(REPLACE "%2B" "+" upstream "${upstream}")
             if(NOT source IN_LIST debian_sources)
                 fail("${file}: ${runtime} has the purl '${purl}', of no installed source package")
-            elseif(NOT version STREQUAL upstream)
-                fail("${file} gives ${runtime} version '${version}', but its package's upstream version is '${upstream}'")
+            elseif(NOT "${source} ${version}" IN_LIST debian_builds)
+                set(upstream ${debian_builds})
+                list(FILTER upstream INCLUDE REGEX "^${source} ")
+                list(TRANSFORM upstream REPLACE "^[^ ]+ " "")
+                list(REMOVE_DUPLICATES upstream)
+                fail("${file} gives ${runtime} version '${version}', but the packages built from ${source} are "
+                    "upstream version ${upstream}")
             endif()
         elseif(DEFINED version_${runtime} AND NOT version STREQUAL "${version_${runtime}}")
             fail("${file} gives ${runtime} version '${version}', but the compiler states '${version_${runtime}}'")
