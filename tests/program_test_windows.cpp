@@ -194,8 +194,12 @@ TEST(Output, ToAConsoleScreenBufferShowsTheLine)
     DWORD n = 0;
     ASSERT_NE(ReadConsoleOutputCharacterW(buffer.get(), text, 64, COORD{0, 0}, &n), 0);
     const std::wstring first_row(text, n);
-    EXPECT_EQ(first_row.substr(0, 23), L"6 multiplied by 8 is 48") << "the screen's first row";
-    EXPECT_EQ(first_row.find_first_not_of(L' ', 23), std::wstring::npos) << "the rest of the row";
+    // The line without its end, which moves the cursor and shows nothing.
+    const std::string line = report_line.substr(0, report_line.find_first_of("\r\n"));
+    const std::wstring shown(line.begin(), line.end());
+    EXPECT_EQ(first_row.substr(0, shown.size()), shown) << "the screen's first row";
+    EXPECT_EQ(first_row.find_first_not_of(L' ', shown.size()), std::wstring::npos)
+        << "the rest of the row";
 }
 
 // A pseudo console, as Windows Terminal and other terminals give a program: what the
@@ -227,7 +231,7 @@ TEST(Output, ToAPseudoConsoleShowsTheLine)
     std::mutex mutex;
     std::condition_variable arrived;
     std::string shown;
-    const std::string line = "6 multiplied by 8 is 48";
+    const std::string line = report_line.substr(0, report_line.find_first_of("\r\n"));
     std::thread reader([&] {
         char buffer[4096];
         DWORD n = 0;
