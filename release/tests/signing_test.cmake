@@ -14,8 +14,9 @@
 #  - the zip's SBOM gives the signed exe's SHA-256;
 #  - the signed exe passes the header test (windows_exe_test) and writes the report
 #    line, both through the emulator;
-#  - cpack's output names the certificate's subject and never the key's path, and no
-#    member of the zip holds the key.
+#  - cpack's output names the certificate's subject and never the key's path, and
+#    neither a member of the zip nor a file that cpack wrote into the build tree holds
+#    the key.
 #
 # cmake -DBUILD=<build tree> -DWORK=<folder> -DPROGRAM=<exe> -DUTF8_PROGRAM=<exe>
 #       -DEXE_TEST=<windows_exe_test.exe> -DEMULATOR=<command|...> [-DSTRIP=<command|...>]
@@ -36,6 +37,7 @@ run(COMMAND ${OPENSSL} req -x509 -newkey rsa:2048 -nodes -days 1 -keyout ${key} 
             -subj "/CN=product-report throwaway signer" -addext extendedKeyUsage=codeSigning
     OUTPUT_QUIET ERROR_QUIET)
 
+string(TIMESTAMP signing_started "%s")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env PRODUCT_REPORT_SIGNING_CERT=${cert}
                         PRODUCT_REPORT_SIGNING_KEY=${key} SOURCE_DATE_EPOCH=${epoch}
                         ${CMAKE_CPACK_COMMAND} --config ${BUILD}/CPackConfig.cmake -B ${WORK}/packages
@@ -117,13 +119,21 @@ if(NOT sbom_hash STREQUAL signed_hash)
     fail("the signed zip's SBOM gives the exe's SHA-256 as ${sbom_hash}; the signed exe has ${signed_hash}")
 endif()
 
-# No member holds the key.
+# No member holds the key, nor a file that cpack wrote into the build tree (its own Wine
+# prefix, which cpack does not touch, and this test's folder, which holds the key, left
+# out).
 file(STRINGS ${key} key_lines REGEX "^[A-Za-z0-9+/=]+$" LIMIT_COUNT 1)
 file(GLOB members ${unpacked}/${stem}/*)
-foreach(member IN LISTS members)
-    file(STRINGS ${member} found REGEX "${key_lines}")
+file(GLOB_RECURSE written ${BUILD}/*)
+list(FILTER written EXCLUDE REGEX "/wine-prefix[^/]*/|/signing-test/")
+foreach(file IN LISTS members written)
+    file(TIMESTAMP ${file} changed "%s")
+    if(NOT file IN_LIST members AND changed LESS signing_started)
+        continue()
+    endif()
+    file(STRINGS ${file} found REGEX "${key_lines}")
     if(found)
-        fail("${member} holds the signing key")
+        fail("${file} holds the signing key")
     endif()
 endforeach()
 
