@@ -2,24 +2,27 @@
 # SPDX-FileCopyrightText: 2026 Seed fafa04ed maintainers <maintainers@users.noreply.c-seed-fafa04ed.example>
 # SPDX-License-Identifier: MIT
 
-# Start-up benchmark: builds of product-report beside /bin/true, whose start-up (the
-# dynamic loader and the C library, nothing else) is the floor of a dynamically linked
-# program, and the printf a shell user would write instead. Prints a Markdown table of
-# median wall time (hyperfine), user-space instructions (callgrind), peak memory and
-# binary size, each with its ratio to /bin/true. It measures and asserts nothing.
+# Start-up benchmark. hyperfine does the timing; what this script adds is the order: it
+# interleaves the programs round by round, each round a short hyperfine block of every
+# program in turn, so that a machine whose speed drifts shifts all of them alike.
+# hyperfine on its own times all runs of one command, then all of the next: on a shared
+# machine (a 15-core AMD EPYC virtual machine, 2027-01-02; doc/performance.md has the
+# figures) five such runs of 5,000 runs per program put the release build at 1.06 to
+# 1.16 times /bin/true, and five interleaved runs of as many at 1.10 to 1.11.
 #
-# The programs run interleaved, round by round, each round a short block of runs of
-# every program in turn, so that a machine whose speed drifts during the benchmark
-# shifts all of them alike. A program's time is the median of its rounds' medians, and
-# its ratio the median of its per-round ratios to /bin/true.
+# It prints a Markdown table of builds of product-report beside /bin/true, the floor of a
+# dynamically linked program, and the printf a shell user would write instead: median
+# wall time, user-space instructions (callgrind), peak memory (GNU time) and binary size,
+# each with its ratio to /bin/true. It measures and asserts nothing. A program's time is
+# the median of its rounds' medians, and its ratio the median of its per-round ratios.
 #
-# Every program is run from a fresh copy in a temporary folder, /bin/true and printf
-# too, so that all of them start with their file just written and in the page cache:
-# where a binary was last read from disk otherwise shifts its figure. A build's copy is
-# stripped as its packages strip it (the command its build tree's CPackConfig.cmake
-# gives), so that its size is the shipped program's.
+# Every program runs from a copy just written by cp, because how a binary's file was last
+# written shifts its start-up: the static PIE run from its build tree took 15% longer
+# than a copy of it. A build is stripped first as its packages strip it, so that its size
+# is the shipped program's.
 #
-# Needs hyperfine, valgrind and GNU time (Debian packages hyperfine, valgrind, time).
+# Needs hyperfine, valgrind, GNU time and objcopy (Debian packages hyperfine, valgrind,
+# time, binutils).
 set -euo pipefail
 
 usage() {
@@ -58,6 +61,7 @@ for tool in hyperfine valgrind; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [[ -x /usr/bin/time ]] || missing+=(time)
+command -v objcopy >/dev/null || missing+=(binutils)
 if [[ ${#missing[@]} -gt 0 ]]; then
     echo "bench/startup.sh: install ${missing[*]} (Debian's packages of those names)" >&2
     exit 1
@@ -77,49 +81,34 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Each program is named by its path; argv is set to the command that a name stands for,
-# with the program's fresh copy.
+# names[i] is what the table calls program i; work/i is its fresh copy.
 names=("$@" /bin/true printf)
-mkdir "$work/programs"
-# The strip command of the build tree that a program was built in, if it names one.
-strip_command() {
-    local config
-    config=$(dirname "$1")/CPackConfig.cmake
-    [[ -f $config ]] || return 0
-    printf 'include("%s")\nstring(REPLACE ";" "\\n" lines "${CPACK_PRODUCT_REPORT_STRIP}")\nmessage("${lines}")\n' \
-        "$config" >"$work/strip-command.cmake"
-    cmake -P "$work/strip-command.cmake" 2>&1
-}
+true_index=$#
 for index in "${!names[@]}"; do
-    source=${names[$index]}
-    [[ $source == printf ]] && source=/usr/bin/printf
-    cp "$source" "$work/programs/$index"
-    if [[ $index -lt $# ]]; then
-        mapfile -t strip < <(strip_command "$source")
-        if [[ -n ${strip[0]:-} ]]; then
-            "${strip[@]}" "$work/programs/$index"
-        fi
+    if [[ $index -lt $true_index ]]; then
+        # Into a file of its own, then copied: stripping the copy in place left it slower.
+        objcopy --strip-all --remove-section=.comment "${names[$index]}" "$work/stripped"
+        cp "$work/stripped" "$work/$index"
+    elif [[ ${names[$index]} == printf ]]; then
+        cp /usr/bin/printf "$work/$index"
+    else
+        cp /bin/true "$work/$index"
     fi
 done
+# Sets argv to the command that program $1 stands for.
 arguments() {
-    local index
-    for index in "${!names[@]}"; do
-        [[ ${names[$index]} == "$1" ]] && break
-    done
-    case $1 in
-        printf) argv=("$work/programs/$index" '6 multiplied by 8 is 48\n') ;;
-        *) argv=("$work/programs/$index") ;;
-    esac
+    argv=("$work/$1")
+    [[ ${names[$1]} == printf ]] && argv+=('6 multiplied by 8 is 48\n')
+    return 0
 }
 
 median() {
     sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-declare -A wall ratio instructions memory size
 for ((round = 1; round <= rounds; round++)); do
     for index in "${!names[@]}"; do
-        arguments "${names[$index]}"
+        arguments "$index"
         # Quoted as a shell would read it: hyperfine splits the line the same way.
         printf -v command_line '%q ' "${argv[@]}"
         # Its warnings about outliers, one per short block, would drown the table.
@@ -129,22 +118,25 @@ for ((round = 1; round <= rounds; round++)); do
         IFS=, read -r _command _mean _stddev block_median _rest < <(tail -n 1 "$work/block.csv")
         echo "$block_median" >>"$work/wall-$index"
     done
-    true_index=$((${#names[@]} - 2))
     true_median=$(tail -n 1 "$work/wall-$true_index")
     for index in "${!names[@]}"; do
         awk -v a="$(tail -n 1 "$work/wall-$index")" -v b="$true_median" 'BEGIN { print a / b }' >>"$work/ratio-$index"
     done
 done
 
+declare -a wall ratio instructions memory size
 for index in "${!names[@]}"; do
-    name=${names[$index]}
-    arguments "$name"
-    wall[$name]=$(median <"$work/wall-$index")
-    ratio[$name]=$(median <"$work/ratio-$index")
-    instructions[$name]=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null -- "${argv[@]}" 2>&1 >/dev/null |
+    arguments "$index"
+    wall[index]=$(median <"$work/wall-$index")
+    ratio[index]=$(median <"$work/ratio-$index")
+    instructions[index]=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null -- "${argv[@]}" 2>&1 >/dev/null |
         awk '/Collected :/ { print $4 }')
-    memory[$name]=$(/usr/bin/time -f %M -- "${argv[@]}" 2>&1 >/dev/null | tail -n 1)
-    size[$name]=$(stat -L -c %s "${argv[0]}")
+    # One run's peak memory varies by a tenth from run to run, with the address-space
+    # layout; the median of 21 runs, by a few hundredths.
+    memory[index]=$(for _ in {1..21}; do
+        /usr/bin/time -f %M -- "${argv[@]}" 2>&1 >/dev/null | tail -n 1
+    done | median)
+    size[index]=$(stat -c %s "$work/$index")
 done
 
 fraction() {
@@ -153,14 +145,14 @@ fraction() {
 
 echo "| command | median wall time | × true | instructions | × true | peak memory | × true | binary size | × true |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
-for name in "${names[@]}"; do
-    printf '| %s | %.3f ms | %.2f | %s | %s | %s KiB | %s | %s | %s |\n' "$name" \
-        "$(awk -v s="${wall[$name]}" 'BEGIN { print s * 1000 }')" "${ratio[$name]}" \
-        "${instructions[$name]}" "$(fraction "${instructions[$name]}" "${instructions[/bin/true]}")" \
-        "${memory[$name]}" "$(fraction "${memory[$name]}" "${memory[/bin/true]}")" \
-        "${size[$name]}" "$(fraction "${size[$name]}" "${size[/bin/true]}")"
+for index in "${!names[@]}"; do
+    printf '| %s | %.3f ms | %.2f | %s | %s | %s KiB | %s | %s | %s |\n' "${names[$index]}" \
+        "$(awk -v s="${wall[index]}" 'BEGIN { print s * 1000 }')" "${ratio[index]}" \
+        "${instructions[index]}" "$(fraction "${instructions[index]}" "${instructions[true_index]}")" \
+        "${memory[index]}" "$(fraction "${memory[index]}" "${memory[true_index]}")" \
+        "${size[index]}" "$(fraction "${size[index]}" "${size[true_index]}")"
 done
 echo
 echo "$rounds rounds, each of $runs runs per program after $warmup warm-up runs, the programs" \
     "in turn; instructions are user-space instructions counted by callgrind; peak memory is" \
-    "the maximum resident set size."
+    "the median of 21 runs' maximum resident set size."
