@@ -119,13 +119,13 @@ if(NOT sbom_hash STREQUAL signed_hash)
     fail("the signed zip's SBOM gives the exe's SHA-256 as ${sbom_hash}; the signed exe has ${signed_hash}")
 endif()
 
-# No member holds the key, nor a file that cpack wrote into the build tree (its own Wine
-# prefix, which cpack does not touch, and this test's folder, which holds the key, left
-# out).
+# No member holds the key, nor a file that cpack wrote into the build tree, the packages'
+# folder among it (the Wine prefix, which cpack does not touch, and the folder where this
+# test made the key left out).
 file(STRINGS ${key} key_lines REGEX "^[A-Za-z0-9+/=]+$" LIMIT_COUNT 1)
 file(GLOB members ${unpacked}/${stem}/*)
 file(GLOB_RECURSE written ${BUILD}/*)
-list(FILTER written EXCLUDE REGEX "/wine-prefix[^/]*/|/signing-test/")
+list(FILTER written EXCLUDE REGEX "/wine-prefix[^/]*/|/signing-test/keys/")
 foreach(file IN LISTS members written)
     file(TIMESTAMP ${file} changed "%s")
     if(NOT file IN_LIST members AND changed LESS signing_started)
