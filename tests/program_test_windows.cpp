@@ -227,7 +227,8 @@ TEST(Output, ToAPseudoConsoleShowsTheLine)
     output.write.reset();
     // What the pseudo console passes on may come after the program has ended: the test
     // reads it as it comes, and waits for the line before it closes the console. Windows
-    // passes it on within milliseconds; Wine 8 passes nothing on, so the wait is short.
+    // passes it on within milliseconds, and the wait only bounds a hang; Wine 8 passes
+    // nothing on, and a second shows that.
     std::mutex mutex;
     std::condition_variable arrived;
     std::string shown;
@@ -252,8 +253,8 @@ TEST(Output, ToAPseudoConsoleShowsTheLine)
     bool found = false;
     {
         std::unique_lock lock(mutex);
-        found = arrived.wait_for(lock, std::chrono::seconds(10),
-                                 [&] { return shown.find(line) != std::string::npos; });
+        const auto wait = under_wine() ? std::chrono::seconds(1) : std::chrono::seconds(10);
+        found = arrived.wait_for(lock, wait, [&] { return shown.find(line) != std::string::npos; });
     }
     close(console); // ends the output pipe, and with it the reader
     reader.join();
