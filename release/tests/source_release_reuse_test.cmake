@@ -23,15 +23,16 @@ set(tree ${WORK}/${source_stem})
 execute_process(COMMAND ${REUSE} --no-multiprocessing --root . lint WORKING_DIRECTORY ${tree}
     OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "reuse lint of the unpacked source release exited ${status}:\n${lint}")
+    fail("reuse lint of the unpacked source release exited ${status}:\n${lint}")
 endif()
 execute_process(COMMAND ${REUSE} --no-multiprocessing --root . spdx -o ../release.spdx WORKING_DIRECTORY ${tree}
     OUTPUT_VARIABLE spdx ERROR_VARIABLE spdx RESULT_VARIABLE status)
 file(STRINGS ${WORK}/release.spdx main_cpp REGEX "^FileName: [.]/src/main[.]cpp$")
 file(STRINGS ${WORK}/release.spdx mit REGEX "^LicenseInfoInFile: MIT$")
 if(NOT status EQUAL 0 OR NOT main_cpp OR NOT mit)
-    message(FATAL_ERROR "reuse spdx of the unpacked source release exited ${status} and names no "
+    fail("reuse spdx of the unpacked source release exited ${status} and names no "
         "src/main.cpp under MIT:\n${spdx}")
 endif()
+end_on_failures()
 list(LENGTH mit files)
 message(STATUS "the source release follows REUSE; reuse spdx names ${files} files under MIT")

@@ -10,8 +10,9 @@
 #
 # cmake -DSOURCE=<source tree> -DWORK=<folder> -DVERSIONS=<cl version>=<subsystem>,...
 #       -P msvc_abi_test.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../failures.cmake)
 string(REPLACE "," ";" VERSIONS "${VERSIONS}")
-set(failures)
 
 # The variables of one build statement: the lines that follow its first line.
 function(build_variables ninja output variable)
@@ -38,7 +39,7 @@ foreach(entry IN LISTS VERSIONS)
     # CMake names the project's own files by their path in the source tree, others by
     # their absolute path (GoogleTest's own CMakeLists warns under newer CMakes).
     if(log MATCHES "CMake [A-Za-z ]*Warning( \\(dev\\))? at [^/]")
-        list(APPEND failures "configure as cl ${version} warns about the project's files:\n${log}")
+        fail("configure as cl ${version} warns about the project's files:\n${log}")
     endif()
     file(READ ${build}/build.ninja ninja)
 
@@ -60,7 +61,7 @@ foreach(entry IN LISTS VERSIONS)
     while(expected)
         list(POP_FRONT expected where option meaning)
         if(NOT "${${where}}" MATCHES "${option}")
-            list(APPEND failures "cl ${version}: ${meaning} (${option}) missing from the ${where}:\n${${where}}")
+            fail("cl ${version}: ${meaning} (${option}) missing from the ${where}:\n${${where}}")
         endif()
     endwhile()
     # GoogleTest compiles itself with -W4 -WX under MSVC; a warning that a newer cl finds
@@ -68,16 +69,16 @@ foreach(entry IN LISTS VERSIONS)
     foreach(source IN ITEMS gtest-all gtest_main)
         build_variables("${ninja}" "[^:\n]*/src/${source}[.]cc[.]obj" gtest)
         if(NOT gtest MATCHES "[-/]WX-( |\n)" OR gtest MATCHES "[-/]WX-( |\n).*[-/]WX( |\n)")
-            list(APPEND failures
-                "cl ${version}: GoogleTest's ${source}.cc is compiled with -WX and no -WX- after it:\n${gtest}")
+            fail("cl ${version}: GoogleTest's ${source}.cc is compiled with -WX and no -WX- after it:\n${gtest}")
         endif()
     endforeach()
     # An option that CMake split at a comma reaches link.exe as two, the second taken
     # for an input file.
     if(link MATCHES "/SUBSYSTEM:CONSOLE [0-9]")
-        list(APPEND failures "cl ${version}: the subsystem's version is split from its option:\n${link}")
+        fail("cl ${version}: the subsystem's version is split from its option:\n${link}")
     endif()
-    if(NOT failures)
+    get_property(failed GLOBAL PROPERTY test_script_failures)
+    if(failed EQUAL 0)
         message(STATUS "cl ${version}: static runtime, /Brepro, /guard:cf, /GS; "
             "/SUBSYSTEM:CONSOLE,${subsystem}, /GUARD:CF, /SAFESEH; rc /C65001; GoogleTest -WX-")
     endif()
@@ -92,12 +93,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G Ninja
                         -DCMAKE_BUILD_TYPE=Release
     OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
 if(status EQUAL 0 OR NOT log MATCHES "does not build for 32-bit x86")
-    list(APPEND failures "configure with an x64 cl exited ${status} without saying that it does not build for 32-bit x86:\n${log}")
+    fail("configure with an x64 cl exited ${status} without saying that it does not build for 32-bit x86:\n${log}")
 else()
     message(STATUS "x64 cl: configure stops, as it does not build for 32-bit x86")
 endif()
 
-if(failures)
-    list(JOIN failures "\n" failures)
-    message(FATAL_ERROR "${failures}")
-endif()
+end_on_failures()
