@@ -17,14 +17,14 @@
 # KIND, the kind of build: <linking>-<C++ library> on Linux (static-runtime-libcxx,
 # shared-libstdc++, ...), mingw-<C++ library>, or msvc.
 #   packages: the binary packages in PACKAGES (package-make's), of the build's PROGRAM.
-#   msvc:     configures SOURCE for MSVC's ABI (cmake/clang-cl-msvc-x86.cmake as cl
-#             19.44) in WORK and checks the SBOM that its facts give for a stand-in.
+#   msvc:     the SBOM that the facts of BUILD, a configure of SOURCE for MSVC's ABI
+#             (cmake/clang-cl-msvc-x86.cmake as cl 19.44), give for a stand-in exe.
 #
 # cmake -DKIND=<kind> -DPACKAGES=<folder> -DPROGRAM=<built binary> -DCXX=<compiler>
 #       [-DCXX_FLAGS=<flags>] -DWORK=<folder> -DNODE=<node> -DVALIDATOR=<cdx-validate>
 #       -P sbom_test.cmake
-# cmake -DKIND=msvc -DSOURCE=<source tree> -DWORK=<folder> -DNODE=... -DVALIDATOR=...
-#       -P sbom_test.cmake
+# cmake -DKIND=msvc -DSOURCE=<source tree> -DBUILD=<that configure> -DWORK=<folder> -DNODE=...
+#       -DVALIDATOR=... -P sbom_test.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/packages.cmake)
 
@@ -295,17 +295,9 @@ endfunction()
 
 if(KIND STREQUAL "msvc")
     # The MSVC-ABI configure's facts, with a stand-in for the exe, which it cannot link.
-    set(build ${WORK}/cl-19.44)
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G Ninja
-                            -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/clang-cl-msvc-x86.cmake
-                            -DMSVC_COMPAT_VERSION=19.44 -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-        OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "configure as cl 19.44 failed:\n${log}")
-    endif()
     set(program ${WORK}/product-report.exe)
     file(WRITE ${program} "a stand-in for the exe")
-    run(COMMAND ${CMAKE_COMMAND} -DCONFIG=${build}/CPackConfig.cmake -DPROGRAM=${program}
+    run(COMMAND ${CMAKE_COMMAND} -DCONFIG=${BUILD}/CPackConfig.cmake -DPROGRAM=${program}
                 -DSBOM=${WORK}/sbom.cdx.json -DSOURCE_DATE_EPOCH=86400 -P ${SOURCE}/release/sbom.cmake)
     # clang-cl standing in for cl 19.44 states _MSC_FULL_VER 194400000.
     set(version_msvc 19.44.0)
