@@ -3,6 +3,8 @@
 
 # Read by cpack before it makes each package (CPACK_PROJECT_CONFIG_FILE): the time stamp,
 # which programs of the configuring host cpack can run, and what each package installs.
+# It hands archive.cmake CPACK_PRODUCT_REPORT_GIT_TREE, ON where git reads the source
+# tree's history, and the time stamp as the environment's SOURCE_DATE_EPOCH.
 #
 # The packages' time stamp, for every member of every package: SOURCE_DATE_EPOCH where it is set, else the last commit's (also of a tree
 # brought to a newer commit since configure), else the one the source release records.
