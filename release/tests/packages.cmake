@@ -10,6 +10,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../tests/failures.cmake)
 
 set(release_name product-report)
 set(release_version 1.0.0)
+# Where flaws are reported (SECURITY.md, the SBOM).
+set(release_security_contact maintainers@users.noreply.c-seed-fafa04ed.example)
 # The source release, and the folder it unpacks into.
 set(source_stem ${release_name}-${release_version})
 set(source_release ${source_stem}.tar.gz)
