@@ -383,6 +383,7 @@ endfunction()
 
 # Checks one SBOM, of the program whose file as packaged is at program.
 function(check_sbom file program)
+    get_property(failures_before GLOBAL PROPERTY test_script_failures)
     check_validator(${file})
     file(READ ${file} sbom)
     expect_spdx_expressions(${file} "${sbom}")
@@ -596,6 +597,10 @@ function(check_sbom file program)
             fail("${program} itself needs the shared libraries of '${direct}', but ${file} has it depend on "
                 "the loaded '${program_loaded}'")
         endif()
+    endif()
+    get_property(failures GLOBAL PROPERTY test_script_failures)
+    if(NOT failures EQUAL failures_before)
+        return()
     endif()
     list(JOIN contained ", " shown_contained)
     list(JOIN loaded ", " shown_loaded)
