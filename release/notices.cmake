@@ -28,7 +28,10 @@
 #    list, then only what Debian does not ship in /usr/share/common-licenses, to which it
 #    points for the rest;
 #  - runtimes.json, the facts of the runtimes linked in and of those that the system
-#    loader loads for the program (LOADED), for the SBOM (sbom.cmake).
+#    loader loads for the program (LOADED), for the SBOM (sbom.cmake): each one's
+#    version, licence, supplier, copyright holders, package URL, the SHA-256 of the
+#    library file that stands for it, the names of its shared libraries and the
+#    runtimes that it calls.
 find_program(DPKG_QUERY_PROGRAM dpkg-query)
 mark_as_advanced(DPKG_QUERY_PROGRAM)
 
@@ -38,7 +41,8 @@ separate_arguments(compiler_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
 function(linked_library library variable)
     set(path)
     if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
-        foreach(folder IN LISTS ENV{LIB})
+        set(folders "$ENV{LIB}")
+        foreach(folder IN LISTS folders)
             if(EXISTS "${folder}/${library}")
                 file(REAL_PATH "${folder}/${library}" path)
                 break()
