@@ -19,9 +19,11 @@
 #  - cpack's output names the certificate's subject and never the key's path, and
 #    neither a member of the zip nor a file that cpack wrote into the build tree holds
 #    the key;
-#  - each certificate in the table below (expired, without code signing, not the key's)
-#    stops cpack with one message that names the cause, and leaves no zip and no
-#    checksum of that name in the output folder, where one of an earlier run was.
+#  - each certificate in the table below (expired, without code signing, not the key's,
+#    its key encrypted with no pass phrase given) stops cpack with one message that
+#    names the cause, and leaves no zip and no checksum of that name in the output
+#    folder, where one of an earlier run was; an encrypted key with its pass phrase in a
+#    file signs the exe and the SBOM.
 #
 # cmake -DBUILD=<build tree> -DWORK=<folder> -DPROGRAM=<exe> -DUTF8_PROGRAM=<exe>
 #       -DEXE_TEST=<windows_exe_test.exe> -DEMULATOR=<command|...> [-DSTRIP=<command|...>]
@@ -171,17 +173,21 @@ if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
     fail("the signed exe exited ${status} and wrote the bytes ${output}; expected ${expected}")
 endif()
 
-# Certificates that Windows would refuse: cpack stops, naming the cause, and leaves no
+# Certificates and keys that cannot sign: cpack stops, naming the cause, and leaves no
 # zip, where one of an earlier run was. Each case: its name, how its certificate is made
-# (req: openssl req -x509 with these options; ca: openssl ca, dated 2020), whether its key is
-# the certificate's, and the cause that cpack must name.
+# (req: openssl req -x509 with these options; ca: openssl ca, dated 2020), whether its
+# key is the certificate's, and the cause that cpack must name.
+set(pass_phrase ${keys}/pass-phrase)
+file(WRITE ${pass_phrase} "throwaway pass phrase")
 set(cases
     expired      ca  own
         "the certificate in PRODUCT_REPORT_SIGNING_CERT [(]CN ?= ?expired signer[)] cannot sign now: certificate has expired"
-    server-only  "req|-addext|extendedKeyUsage=serverAuth" own
+    server-only  "req|-nodes|-addext|extendedKeyUsage=serverAuth" own
         "[(]CN ?= ?server-only signer[)] does not allow code signing: its extended key usage is TLS Web Server Authentication"
-    other-key    "req|-addext|extendedKeyUsage=codeSigning" other
-        "PRODUCT_REPORT_SIGNING_KEY is not the private key of the certificate in PRODUCT_REPORT_SIGNING_CERT")
+    other-key    "req|-nodes|-addext|extendedKeyUsage=codeSigning" other
+        "PRODUCT_REPORT_SIGNING_KEY is not the private key of the certificate in PRODUCT_REPORT_SIGNING_CERT"
+    encrypted    "req|-passout|file:${pass_phrase}|-addext|extendedKeyUsage=codeSigning" own
+        "PRODUCT_REPORT_SIGNING_KEY is encrypted: name a file that holds its pass phrase in PRODUCT_REPORT_SIGNING_KEY_PASSWORD_FILE")
 set(earlier ${WORK}/packages/${zip})
 set(other_key ${keys}/other-key.pem)
 run(COMMAND ${OPENSSL} genpkey -algorithm RSA -out ${other_key} OUTPUT_QUIET ERROR_QUIET)
@@ -205,7 +211,7 @@ while(cases)
     else()
         string(REPLACE "|" ";" how "${how}")
         list(REMOVE_AT how 0)
-        run(COMMAND ${OPENSSL} req -x509 -newkey rsa:2048 -nodes -days 1 -keyout ${case_key} -out ${case_cert}
+        run(COMMAND ${OPENSSL} req -x509 -newkey rsa:2048 -days 1 -keyout ${case_key} -out ${case_cert}
                     -subj "/CN=${name} signer" ${how} OUTPUT_QUIET ERROR_QUIET)
     endif()
     if(whose STREQUAL "other")
@@ -234,7 +240,32 @@ while(cases)
     endforeach()
 endwhile()
 
+# The encrypted key signs, with its pass phrase in a file.
+set(output ${WORK}/encrypted)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env PRODUCT_REPORT_SIGNING_CERT=${keys}/encrypted/cert.pem
+                        PRODUCT_REPORT_SIGNING_KEY=${keys}/encrypted/key.pem
+                        PRODUCT_REPORT_SIGNING_KEY_PASSWORD_FILE=${pass_phrase} SOURCE_DATE_EPOCH=${epoch}
+                        ${CMAKE_CPACK_COMMAND} --config ${BUILD}/CPackConfig.cmake -B ${output}
+    WORKING_DIRECTORY ${BUILD} OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    fail("cpack with an encrypted key and its pass phrase's file failed:\n${log}")
+else()
+    unpack_archive(${output}/${zip} ${output}/unpacked)
+    execute_process(COMMAND ${OSSLSIGNCODE} verify -CAfile ${keys}/encrypted/cert.pem
+                            -in ${output}/unpacked/${stem}/${zip_program}
+        OUTPUT_VARIABLE verdict ERROR_VARIABLE verdict RESULT_VARIABLE status)
+    run(COMMAND ${OPENSSL} x509 -in ${keys}/encrypted/cert.pem -noout -pubkey OUTPUT_FILE ${keys}/encrypted/public.pem)
+    execute_process(COMMAND ${NODE} ${VALIDATOR} -i ${output}/unpacked/${stem}/sbom.cdx.json
+                            --public-key ${keys}/encrypted/public.pem --require-signature
+        OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE sbom_status)
+    if(NOT status EQUAL 0 OR NOT sbom_status EQUAL 0)
+        fail("with an encrypted key, the zip's exe (osslsigncode verify: ${status}) or its SBOM "
+            "(cdx-validate: ${sbom_status}) does not verify against the certificate:\n${verdict}")
+    endif()
+endif()
+
 end_on_failures()
 message(STATUS "the zip's exe: signed with SHA-256 over the build's program, verified; "
     "passes the header test and writes the report line; its SBOM signed and verified; "
-    "an expired certificate, one without code signing and another key's each stop cpack, naming why")
+    "an expired certificate, one without code signing, another key's and an encrypted key without "
+    "its pass phrase each stop cpack, naming why; an encrypted key with it signs")
