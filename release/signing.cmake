@@ -12,7 +12,9 @@
 #   PRODUCT_REPORT_SIGNING_TIMESTAMP_URL  optional: an RFC 3161 time-stamping service
 # Without them nothing is signed and the exe stays as built.
 #
-# Before it signs, openssl checks what Windows would check after: that the certificate
+# Before it signs, openssl checks what Windows would check after, as osslsigncode 2.9
+# signs with an expired certificate and with one without code signing, and reports
+# another key's in some 25 lines of OpenSSL's errors (2027-01-02): that the certificate
 # is valid now, allows code signing (its extended key usage) and is the key's; after,
 # osslsigncode verifies the signed exe against the certificate's chain. Any failure
 # stops cpack with one message naming the cause, and no zip of that name is left in

@@ -9,9 +9,11 @@
 #    one);
 #  - cdxgen's SPDX conversion (CONVERTER, cdx-convert): each component and each edge of
 #    the dependency graph are still there;
-#  - what cdx-validate 12.8.4 does not check: a supplier for every component and the
-#    document, a package URL for the program, the project's security contact (as
-#    packages.cmake and SECURITY.md give it) on the manufacturer and the program;
+#  - what cdx-validate 12.8.4 does not check (an SBOM without a runtime's supplier, the
+#    program's package URL or the manufacturer's contact passed it, 2027-01-02): a
+#    supplier for every component and the document, a package URL for the program, the
+#    project's security contact (as packages.cmake and SECURITY.md give it) on the
+#    manufacturer and the program;
 #  - the program as the project releases it (packages.cmake), with the SHA-256 of the
 #    program as the package holds it;
 #  - exactly the runtimes that this kind of build links in and loads, the dependency
