@@ -82,7 +82,7 @@ endfunction()
 
 # The distribution whose package manager provided the runtimes, from /etc/os-release:
 # its name and home page (the runtimes' supplier), and its ID and VERSION_ID, which
-# their package URLs name as the purl specification's deb type asks
+# their package URLs name as purl's definition of its deb type asks
 # (pkg:deb/debian/<package>@<version>?arch=<architecture>&distro=debian-12).
 set(os_name Debian)
 set(os_url https://www.debian.org/)
@@ -106,7 +106,7 @@ if(EXISTS /etc/os-release)
     endforeach()
 endif()
 
-# A package URL's name or version as the purl specification writes it: "+" (in Debian's
+# A package URL's name or version as purl's own rules write it: "+" (in Debian's
 # versions and names) percent-encoded, the epoch's colon kept, as its own examples do.
 function(purl_text text variable)
     string(REPLACE "%" "%25" text "${text}")

@@ -21,8 +21,8 @@
 #    licence and copyright holders, and the SHA-256 of the library file it names, as
 #    the compiler finds that file;
 #  - on Debian 12, each runtime's Debian package and upstream version as the table
-#    below states them, and its package URL that installed package's as the purl
-#    specification writes it (pkg:deb/debian/<name>@<version>?arch=...&distro=debian-12,
+#    below states them, and its package URL that installed package's as purl's deb
+#    type writes it (pkg:deb/debian/<name>@<version>?arch=...&distro=debian-12,
 #    "+" as %2B); on another host with Debian's package database, an installed package
 #    of that upstream version; elsewhere the version that the compiler and its headers
 #    state and the runtime's makers as supplier;
