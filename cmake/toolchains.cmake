@@ -183,6 +183,12 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU
         set(cxx_runtimes libcxx gcc)
     endif()
     if(PRODUCT_REPORT_LINKING STREQUAL "shared")
+        # A shared libc++ also loads its ABI library and LLVM's unwinder, which Debian's
+        # libc++.so names (and its libc++abi GCC's libgcc_s); Debian's libc++.a holds
+        # libc++abi, and a static link unwinds with GCC's libgcc_eh.
+        if(PRODUCT_REPORT_USES_LIBCXX)
+            set(cxx_runtimes libcxx libcxxabi libunwind gcc)
+        endif()
         list(APPEND PRODUCT_REPORT_LOADED_RUNTIMES glibc ${cxx_runtimes})
     else()
         list(APPEND PRODUCT_REPORT_LINKED_RUNTIMES ${cxx_runtimes})

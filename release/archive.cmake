@@ -102,7 +102,8 @@ function(make_zip package)
 endfunction()
 
 # Readies an installed tree at root for packing: strips its program, signs the zip's
-# exe, writes the SBOM of the program as packaged, and gives its folders mode 0755,
+# exe, writes the SBOM of the program as packaged (signed in the zip where the exe is),
+# and gives its folders mode 0755,
 # whatever the umask they were made under.
 function(finish_install root)
     set(program ${root}/${CPACK_PRODUCT_REPORT_PROGRAM})
@@ -116,6 +117,9 @@ function(finish_install root)
         message(STATUS "Nothing signed: Authenticode signs the Windows exe, which this build does not make")
     endif()
     write_sbom(${root}/${CPACK_PRODUCT_REPORT_SBOM} ${program})
+    if(CPACK_PRODUCT_REPORT_FORMAT STREQUAL "zip")
+        sign_sbom(${root}/${CPACK_PRODUCT_REPORT_SBOM})
+    endif()
     file(GLOB_RECURSE entries LIST_DIRECTORIES true ${root}/*)
     set(folders ${root})
     foreach(entry IN LISTS entries)
@@ -137,6 +141,9 @@ function(make_deb package)
         run(COMMAND ${CMAKE_COMMAND} --install ${build} --prefix ${root}/usr --component ${component} OUTPUT_QUIET)
     endforeach()
     finish_install(${root}/usr)
+    # Documentation over 4 KB is compressed (Debian Policy 12.3), as dh_compress would
+    # compress the SBOM.
+    run(COMMAND ${CPACK_PRODUCT_REPORT_GZIP} -9n ${root}/usr/${CPACK_PRODUCT_REPORT_SBOM})
 
     # Depends, from the glibc version that the binary's version needs ask for.
     include(${CPACK_PRODUCT_REPORT_GLIBC_NEEDS})

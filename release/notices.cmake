@@ -28,15 +28,27 @@
 #    list, then only what Debian does not ship in /usr/share/common-licenses, to which it
 #    points for the rest;
 #  - runtimes.json, the facts of the runtimes linked in and of those that the system
-#    loader loads for the program (LOADED), for the SBOM (sbom.cmake).
+#    loader loads for the program (LOADED), for the SBOM (sbom.cmake): each one's
+#    version, licence, supplier, copyright holders, package URL, the SHA-256 of the
+#    library file that stands for it, the names of its shared libraries and the
+#    runtimes that it calls.
 find_program(DPKG_QUERY_PROGRAM dpkg-query)
 mark_as_advanced(DPKG_QUERY_PROGRAM)
 
 separate_arguments(compiler_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
 # The library file that the compiler links for a name, or nothing where it has none.
+# MSVC's linker looks in the folders of the LIB environment variable.
 function(linked_library library variable)
     set(path)
-    if(NOT CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+        set(folders "$ENV{LIB}")
+        foreach(folder IN LISTS folders)
+            if(EXISTS "${folder}/${library}")
+                file(REAL_PATH "${folder}/${library}" path)
+                break()
+            endif()
+        endforeach()
+    else()
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${compiler_flags} -print-file-name=${library}
             OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
         if(IS_ABSOLUTE "${path}" AND EXISTS "${path}")
@@ -48,46 +60,115 @@ function(linked_library library variable)
     set(${variable} "${path}" PARENT_SCOPE)
 endfunction()
 
+# The installed Debian package that holds a file, as "<package>[:<architecture>]", or
+# nothing. dpkg knows the files of /lib under that name, which a merged /usr reaches
+# through /usr/lib too.
+function(debian_package path variable)
+    set(candidates "${path}")
+    if(path MATCHES "^/usr(/lib.*)$")
+        list(APPEND candidates "${CMAKE_MATCH_1}")
+    endif()
+    set(package)
+    foreach(candidate IN LISTS candidates)
+        execute_process(COMMAND ${DPKG_QUERY_PROGRAM} --search ${candidate}
+            OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(status EQUAL 0 AND owner MATCHES "^([^ ,]+): ")
+            set(package ${CMAKE_MATCH_1})
+            break()
+        endif()
+    endforeach()
+    set(${variable} "${package}" PARENT_SCOPE)
+endfunction()
+
+# The distribution whose package manager provided the runtimes, from /etc/os-release:
+# its name and home page (the runtimes' supplier), and its ID and VERSION_ID, which
+# their package URLs name as purl's definition of its deb type asks
+# (pkg:deb/debian/<package>@<version>?arch=<architecture>&distro=debian-12).
+set(os_name Debian)
+set(os_url https://www.debian.org/)
+set(os_id debian)
+set(os_version_id)
+if(EXISTS /etc/os-release)
+    file(STRINGS /etc/os-release os_release REGEX "^(NAME|HOME_URL|ID|VERSION_ID)=")
+    foreach(line IN LISTS os_release)
+        if(line MATCHES "^([A-Z_]+)=\"?([^\"]*)\"?$")
+            set(value "${CMAKE_MATCH_2}")
+            if(CMAKE_MATCH_1 STREQUAL "NAME")
+                set(os_name "${value}")
+            elseif(CMAKE_MATCH_1 STREQUAL "HOME_URL")
+                set(os_url "${value}")
+            elseif(CMAKE_MATCH_1 STREQUAL "ID")
+                string(TOLOWER "${value}" os_id)
+            else()
+                set(os_version_id "${value}")
+            endif()
+        endif()
+    endforeach()
+endif()
+
+# A package URL's name or version as purl's own rules write it: "+" (in Debian's
+# versions and names) percent-encoded, the epoch's colon kept, as its own examples do.
+function(purl_text text variable)
+    string(REPLACE "%" "%25" text "${text}")
+    string(REPLACE "+" "%2B" text "${text}")
+    string(REPLACE " " "%20" text "${text}")
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
 # Resolves one runtime from its facts (release/notices/<runtime>.cmake): the Debian
 # packages or files it was linked from, its version, its copyright statement and licence
 # texts, or failing those its SPDX identifier; and appends its entry and statements to
 # the lists of write_runtime_notices.
 function(resolve_runtime runtime)
     set(version "${version_${runtime}}")
-    foreach(fact IN ITEMS libraries debian_licence licence_folders spdx text_at debian_excerpt_from debian_excerpt_to)
+    foreach(fact IN ITEMS libraries shared_libraries sonames supplier copyright calls debian_licence
+            licence_folders spdx text_at debian_excerpt_from debian_excerpt_to)
         set(${fact})
     endforeach()
     set(version_number)
     include(${notices_dir}/${runtime}.cmake)
+    # What the system loader loads is the shared library, of its own package.
+    if(resolving_loaded AND shared_libraries)
+        set(libraries ${shared_libraries})
+    endif()
 
     set(packages)
     set(sources)
     set(copyrights)
     set(debian_upstream)
+    set(debian_purl)
+    set(files)
     foreach(library IN LISTS libraries)
         linked_library(${library} path)
         set(package)
+        if(path)
+            list(APPEND files "${library}|${path}")
+        endif()
         if(DPKG_QUERY_PROGRAM AND path)
-            execute_process(COMMAND ${DPKG_QUERY_PROGRAM} --search ${path}
-                OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-            if(status EQUAL 0 AND owner MATCHES "^([^ ,]+): ")
-                set(package ${CMAKE_MATCH_1})
-            endif()
+            debian_package(${path} package)
         endif()
         if(package)
             execute_process(COMMAND ${DPKG_QUERY_PROGRAM} --show
-                    --showformat=\${Version}|\${source:Package}|\${source:Version} ${package}
+                    --showformat=\${Version}|\${source:Package}|\${source:Version}|\${Architecture} ${package}
                 OUTPUT_VARIABLE fields)
             string(REPLACE "|" ";" fields "${fields}")
             list(GET fields 0 package_version)
             list(GET fields 1 source_package)
             list(GET fields 2 source_version)
+            list(GET fields 3 architecture)
             list(APPEND packages "the Debian package ${package}, version ${package_version}")
             # The SBOM's version: the upstream part of the first package's version, without
-            # Debian's epoch and revision.
+            # Debian's epoch and revision; its package URL, that package's.
             if(NOT debian_upstream)
                 string(REGEX REPLACE "^[0-9]+:" "" debian_upstream "${package_version}")
                 string(REGEX REPLACE "-[^-]*$" "" debian_upstream "${debian_upstream}")
+                string(REGEX REPLACE ":.*" "" purl_name ${package})
+                purl_text("${purl_name}" purl_name)
+                purl_text("${package_version}" purl_version)
+                set(debian_purl "pkg:deb/${os_id}/${purl_name}@${purl_version}?arch=${architecture}")
+                if(os_version_id)
+                    string(APPEND debian_purl "&distro=${os_id}-${os_version_id}")
+                endif()
             endif()
             list(APPEND sources "${source_package} (= ${source_version})")
             string(REGEX REPLACE ":.*" "" name ${package})
@@ -111,8 +192,12 @@ function(resolve_runtime runtime)
         string(REPLACE ")" "" debian_source "${debian_source}")
         set(debian_source "\n    On Debian: source package ${debian_source}.")
     endif()
-    file(READ ${notices_dir}/${runtime}.txt entry)
-    string(CONFIGURE "${entry}" entry @ONLY)
+    # A runtime that is only ever loaded (libc++abi, libunwind) has no entry.
+    set(entry)
+    if(EXISTS ${notices_dir}/${runtime}.txt)
+        file(READ ${notices_dir}/${runtime}.txt entry)
+        string(CONFIGURE "${entry}" entry @ONLY)
+    endif()
 
     # Where Debian's files are missing, the host's own licence folders stand in.
     set(texts)
@@ -153,12 +238,40 @@ function(resolve_runtime runtime)
     # Its facts for the SBOM (sbom.cmake): the version of the package it came from where
     # a package manager says, else the version alone, where the facts give one
     # (version_number) that NOTICES states with a note; its SPDX expression and the
-    # Debian source packages it was built from.
+    # Debian source packages it was built from; its supplier (the distribution whose
+    # package it is, else its makers), copyright holders and package URL (Debian's, else
+    # a generic one); its first library file, with that file's SHA-256; and what the
+    # dependency graph is made of (its files, the names of its shared libraries, what
+    # its code calls).
+    set(supplier_url)
     if(debian_upstream)
         set(version_number "${debian_upstream}")
+        set(supplier "${os_name}")
+        set(supplier_url "${os_url}")
     elseif(NOT version_number)
         set(version_number "${version}")
     endif()
+    set(purl "${debian_purl}")
+    if(NOT purl)
+        purl_text("${runtime}" purl_name)
+        purl_text("${version_number}" purl_version)
+        set(purl "pkg:generic/${purl_name}@${purl_version}")
+    endif()
+    set(file_name)
+    set(file_hash)
+    set(paths)
+    foreach(entry_file IN LISTS files)
+        string(REPLACE "|" ";" entry_file "${entry_file}")
+        list(GET entry_file 1 path)
+        list(APPEND paths ${path})
+        if(NOT file_name)
+            list(GET entry_file 0 file_name)
+            file(SHA256 ${path} file_hash)
+        endif()
+    endforeach()
+    foreach(fact IN ITEMS supplier supplier_url copyright purl file_name file_hash sonames calls paths)
+        set(sbom_${fact}_${runtime} "${${fact}}" PARENT_SCOPE)
+    endforeach()
     set(sbom_version_${runtime} "${version_number}" PARENT_SCOPE)
     set(sbom_spdx_${runtime} "${spdx}" PARENT_SCOPE)
     set(sbom_debian_${runtime} "${sources}" PARENT_SCOPE)
@@ -219,10 +332,54 @@ endfunction()
 function(resolve_loaded_runtime runtime)
     # Their facts see the runtimes that the build loads, as those linked in see theirs.
     set(runtimes ${arg_LOADED})
+    set(resolving_loaded ON)
     resolve_runtime(${runtime})
-    foreach(fact IN ITEMS version spdx debian)
+    foreach(fact IN ITEMS version spdx debian supplier supplier_url copyright purl file_name file_hash
+            sonames calls paths)
         set(sbom_${fact}_${runtime} "${sbom_${fact}_${runtime}}" PARENT_SCOPE)
     endforeach()
+endfunction()
+
+# The runtimes of this build that a runtime's code calls, into variable: for one that the
+# system loader loads, those whose shared libraries its own need (readelf's NEEDED
+# entries), as the link is; for one linked in, or where its files cannot be read, the
+# runtimes of this build among those its facts say it calls.
+function(runtime_calls runtime loaded variable)
+    set(present ${arg_LINKED} ${arg_LOADED})
+    set(called)
+    set(needed)
+    if(loaded AND CMAKE_READELF AND sbom_paths_${runtime})
+        foreach(path IN LISTS sbom_paths_${runtime})
+            execute_process(COMMAND ${CMAKE_READELF} --dynamic ${path}
+                OUTPUT_VARIABLE dynamic RESULT_VARIABLE status ERROR_QUIET)
+            if(NOT status EQUAL 0)
+                set(needed)
+                break()
+            endif()
+            string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]]+\\]" entries "${dynamic}")
+            foreach(entry IN LISTS entries)
+                string(REGEX REPLACE ".*\\[(.*)\\]" "\\1" library "${entry}")
+                list(APPEND needed "${library}")
+            endforeach()
+        endforeach()
+    endif()
+    if(needed)
+        foreach(other IN LISTS present)
+            foreach(library IN LISTS needed)
+                if(NOT other STREQUAL runtime AND library MATCHES "${sbom_sonames_${other}}")
+                    list(APPEND called ${other})
+                endif()
+            endforeach()
+        endforeach()
+    else()
+        foreach(other IN LISTS sbom_calls_${runtime})
+            if(other IN_LIST present AND NOT other STREQUAL runtime)
+                list(APPEND called ${other})
+            endif()
+        endforeach()
+    endif()
+    list(REMOVE_DUPLICATES called)
+    set(${variable} "${called}" PARENT_SCOPE)
 endfunction()
 
 # A text as a JSON string.
@@ -310,11 +467,18 @@ function(write_runtime_notices)
     # The runtimes' facts for the SBOM, as JSON that sbom.cmake reads when it makes the
     # packages: those linked in (contained), as resolved above, and those that the system
     # loader loads for the program, resolved alike, which NOTICES does not list as the
-    # binary does not hold them.
+    # binary does not hold them; each with what it calls. A Windows exe also imports
+    # Windows' own DLLs, which are no runtime of its: there the lists of what each part
+    # calls are not complete.
     foreach(runtime IN LISTS arg_LOADED)
         resolve_loaded_runtime(${runtime})
     endforeach()
     set(facts "{}")
+    if(WIN32)
+        string(JSON facts SET "${facts}" complete false)
+    else()
+        string(JSON facts SET "${facts}" complete true)
+    endif()
     foreach(linking IN ITEMS contained loaded)
         if(linking STREQUAL "contained")
             set(listed ${runtimes})
@@ -326,9 +490,20 @@ function(write_runtime_notices)
         foreach(runtime IN LISTS listed)
             string(JSON facts SET "${facts}" ${linking} ${index} "{}")
             set(sbom_name_${runtime} ${runtime})
-            foreach(fact IN ITEMS name version spdx)
+            foreach(fact IN ITEMS name version spdx supplier supplier_url copyright purl file_name file_hash sonames)
                 json_string("${sbom_${fact}_${runtime}}" value)
                 string(JSON facts SET "${facts}" ${linking} ${index} ${fact} "${value}")
+            endforeach()
+            set(is_loaded OFF)
+            if(linking STREQUAL "loaded")
+                set(is_loaded ON)
+            endif()
+            runtime_calls(${runtime} ${is_loaded} called)
+            string(JSON facts SET "${facts}" ${linking} ${index} calls "[]")
+            set(called_index 0)
+            foreach(other IN LISTS called)
+                string(JSON facts SET "${facts}" ${linking} ${index} calls ${called_index} "\"${other}\"")
+                math(EXPR called_index "${called_index} + 1")
             endforeach()
             string(JSON facts SET "${facts}" ${linking} ${index} debian "[]")
             set(source_index 0)

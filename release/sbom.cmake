@@ -2,16 +2,24 @@
 # SPDX-License-Identifier: MIT
 
 # Writes the software bill of materials that each binary package carries, as CycloneDX
-# 1.6 JSON: the program as packaged (its name, version, licence and the SHA-256 of its
-# file as the package holds it, stripped and, where it is, signed) and the runtimes of
-# its build, from the facts that NOTICES and the .deb's Static-Built-Using come from
-# (runtimes.json, which notices.cmake writes at configure):
-#  - each runtime linked into the program, nested in the program's component, as
-#    CycloneDX says that a component contains another;
-#  - each runtime that the system loader loads for it, at the top level;
-# each with its version, its SPDX licence expression and, where Debian built it, its
-# source package as a package URL (pkg:deb/debian/<source>@<version>). The program
-# depends on all of them, and the composition says that these lists are complete.
+# 1.6 JSON, for the consumers that read it whole (scanners, compliance and licence
+# tools, cdxgen's cdx-validate and its SPDX conversion, cdx-convert):
+#  - the program as packaged: its name, version, package URL (pkg:generic), copyright
+#    and licence, the SHA-256 of its file as the package holds it (stripped and, where
+#    it is, signed), its supplier (the packages' maintainer) and the contact that takes
+#    reports of its flaws (SECURITY.md's), which the document's manufacturer names too;
+#  - at the top level, each runtime of its build, from the facts that NOTICES and the
+#    .deb's Static-Built-Using come from (runtimes.json, which notices.cmake writes at
+#    configure): those linked into the program and those that the system loader loads
+#    for it, a property (product-report:linking, static or dynamic) saying which; each
+#    with its version, supplier, copyright, SPDX licence expression, package URL (its
+#    Debian package's, pkg:deb/debian/<package>@<version>?arch=...&distro=..., else a
+#    generic one) and the SHA-256 of the library file that stands for it;
+#  - the dependency graph as the link is: the program depends on the runtimes linked in
+#    and on the loaded ones that it needs itself, each runtime on those its code calls;
+#    a composition says that this graph is complete, but for a Windows exe, which
+#    imports Windows' own DLLs too;
+#  - the tool that wrote it: this script.
 #
 # The same program and facts give the same bytes: the time stamp is SOURCE_DATE_EPOCH,
 # the serial number a UUID derived from the document itself, and every object's keys
@@ -91,51 +99,123 @@ function(sbom_strings variable)
     set(${variable} "${array}" PARENT_SCOPE)
 endfunction()
 
-# The component of one runtime of the facts (facts' LINKING array, at INDEX), and its
-# bom-ref.
-function(sbom_runtime facts linking index component_variable ref_variable)
-    string(JSON name GET "${facts}" ${linking} ${index} name)
-    string(JSON version GET "${facts}" ${linking} ${index} version)
-    string(JSON spdx GET "${facts}" ${linking} ${index} spdx)
-    string(JSON debian_count LENGTH "${facts}" ${linking} ${index} debian)
-    set(ref runtime:${name})
-    set(component "{}")
-    foreach(field IN ITEMS ref name version spdx)
+# An organisation of "Name <address>" (or a name alone) as CycloneDX writes one, with
+# the address as its contact.
+function(sbom_organisation text variable)
+    set(address)
+    if(text MATCHES "^(.*[^ ]) *<([^>]+)>$")
+        set(text "${CMAKE_MATCH_1}")
+        set(address "${CMAKE_MATCH_2}")
+    endif()
+    sbom_quote("${text}" name)
+    set(organisation "{\"name\": ${name}}")
+    if(address)
+        sbom_quote("${address}" address)
+        string(JSON organisation SET "${organisation}" contact "[{\"email\": ${address}}]")
+    endif()
+    set(${variable} "${organisation}" PARENT_SCOPE)
+endfunction()
+
+# The component of one runtime of the facts (facts' LINKING array, at INDEX), its
+# bom-ref, and the runtimes it calls (their names).
+function(sbom_runtime facts linking index component_variable ref_variable calls_variable)
+    set(fields name version spdx supplier supplier_url copyright purl file_name file_hash)
+    foreach(field IN LISTS fields)
+        string(JSON ${field} GET "${facts}" ${linking} ${index} ${field})
         sbom_quote("${${field}}" quoted_${field})
     endforeach()
+    set(ref runtime:${name})
+    sbom_quote("${ref}" quoted_ref)
+    set(component "{}")
     string(JSON component SET "${component}" type "\"library\"")
     string(JSON component SET "${component}" bom-ref "${quoted_ref}")
     string(JSON component SET "${component}" name "${quoted_name}")
     if(NOT version STREQUAL "")
         string(JSON component SET "${component}" version "${quoted_version}")
     endif()
+    string(JSON component SET "${component}" supplier "{\"name\": ${quoted_supplier}}")
+    if(supplier_url)
+        string(JSON component SET "${component}" supplier url "[${quoted_supplier_url}]")
+    endif()
+    string(JSON component SET "${component}" copyright "\"Copyright (c) ${copyright}\"")
     string(JSON component SET "${component}" licenses "[{\"expression\": ${quoted_spdx}}]")
-    # How the program has it: static (linked in) or dynamic (loaded at run time).
+    # Scanners know it by its package URL: its package's (pkg:deb/...), else a generic one.
+    string(JSON component SET "${component}" purl "${quoted_purl}")
+    # The SHA-256 of the library file that stands for it, as the build linked it (an
+    # archive linked in, a shared library loaded), which a property names.
+    if(file_hash)
+        string(JSON component SET "${component}" hashes "[{\"alg\": \"SHA-256\", \"content\": ${quoted_file_hash}}]")
+    endif()
+    # How the program has it: static (linked into the program) or dynamic (loaded at run
+    # time).
     set(how static)
     if(linking STREQUAL "loaded")
         set(how dynamic)
     endif()
-    string(JSON component SET "${component}" properties "[{\"name\": \"product-report:linking\", \"value\": \"${how}\"}]")
-    # Where Debian built it: its source packages, the first also as its package URL, by
-    # which scanners know it. A purl's version escapes + (Debian's versions have it).
-    set(property_index 1)
+    set(properties "[{\"name\": \"product-report:linking\", \"value\": \"${how}\"}]")
+    if(file_hash)
+        string(JSON at LENGTH "${properties}")
+        string(JSON properties SET "${properties}" ${at} "{\"name\": \"product-report:file\", \"value\": ${quoted_file_name}}")
+    endif()
+    # Where Debian built it: its source packages.
+    string(JSON debian_count LENGTH "${facts}" ${linking} ${index} debian)
     if(debian_count GREATER 0)
         math(EXPR last "${debian_count} - 1")
         foreach(source_index RANGE ${last})
             string(JSON source GET "${facts}" ${linking} ${index} debian ${source_index})
-            if(source_index EQUAL 0 AND source MATCHES "^([^ ]+) \\(= ([^)]+)\\)$")
-                string(REPLACE "+" "%2B" purl_version "${CMAKE_MATCH_2}")
-                sbom_quote("pkg:deb/debian/${CMAKE_MATCH_1}@${purl_version}" purl)
-                string(JSON component SET "${component}" purl "${purl}")
-            endif()
             sbom_quote("${source}" source)
-            string(JSON component SET "${component}" properties ${property_index}
+            string(JSON at LENGTH "${properties}")
+            string(JSON properties SET "${properties}" ${at}
                 "{\"name\": \"product-report:debian-source\", \"value\": ${source}}")
-            math(EXPR property_index "${property_index} + 1")
+        endforeach()
+    endif()
+    string(JSON component SET "${component}" properties "${properties}")
+    set(calls)
+    string(JSON calls_count LENGTH "${facts}" ${linking} ${index} calls)
+    if(calls_count GREATER 0)
+        math(EXPR last "${calls_count} - 1")
+        foreach(call_index RANGE ${last})
+            string(JSON called GET "${facts}" ${linking} ${index} calls ${call_index})
+            list(APPEND calls runtime:${called})
         endforeach()
     endif()
     set(${component_variable} "${component}" PARENT_SCOPE)
     set(${ref_variable} "${ref}" PARENT_SCOPE)
+    set(${calls_variable} "${calls}" PARENT_SCOPE)
+endfunction()
+
+# The loaded runtimes that the program itself needs, of those given ("<ref>|<soname
+# regex>" each): the ELF program's NEEDED entries, read with readelf; where it cannot be
+# read so (a PE exe, no readelf), all of them.
+function(sbom_program_needs program variable)
+    set(refs)
+    foreach(entry IN LISTS ARGN)
+        string(REGEX REPLACE "[|].*" "" ref "${entry}")
+        list(APPEND refs ${ref})
+    endforeach()
+    file(READ ${program} magic LIMIT 4 HEX)
+    if(NOT magic STREQUAL "7f454c46" OR NOT CPACK_PRODUCT_REPORT_READELF)
+        set(${variable} "${refs}" PARENT_SCOPE)
+        return()
+    endif()
+    execute_process(COMMAND ${CPACK_PRODUCT_REPORT_READELF} --dynamic ${program}
+        OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]]+\\]" needed "${dynamic}")
+    set(found)
+    foreach(entry IN LISTS ARGN)
+        string(FIND "${entry}" "|" bar)
+        string(SUBSTRING "${entry}" 0 ${bar} ref)
+        math(EXPR bar "${bar} + 1")
+        string(SUBSTRING "${entry}" ${bar} -1 sonames)
+        foreach(library IN LISTS needed)
+            string(REGEX REPLACE ".*\\[(.*)\\]" "\\1" library "${library}")
+            if(library MATCHES "${sonames}")
+                list(APPEND found ${ref})
+                break()
+            endif()
+        endforeach()
+    endforeach()
+    set(${variable} "${found}" PARENT_SCOPE)
 endfunction()
 
 # Writes the SBOM for the packaged program at PROGRAM to SBOM.
@@ -143,10 +223,18 @@ function(write_sbom sbom program)
     file(READ ${CPACK_PRODUCT_REPORT_RUNTIME_FACTS} facts)
     file(SHA256 ${program} hash)
     set(program_ref ${CPACK_PACKAGE_NAME})
+    set(purl "pkg:generic/${CPACK_PACKAGE_NAME}@${CPACK_PACKAGE_VERSION}")
+
+    # Who makes the program (the project, whose contact takes reports of its flaws, as
+    # SECURITY.md says) and who supplies this package (its maintainer).
+    sbom_organisation("${CPACK_PRODUCT_REPORT_UPSTREAM_CONTACT}" manufacturer)
+    sbom_organisation("${CPACK_PACKAGE_CONTACT}" supplier)
+    string(REGEX REPLACE "^.*<([^>]+)>$" "\\1" security_contact "${CPACK_PRODUCT_REPORT_UPSTREAM_CONTACT}")
 
     set(program_component "{}")
     foreach(field IN ITEMS program_ref CPACK_PACKAGE_NAME CPACK_PACKAGE_VERSION
-            CPACK_PACKAGE_DESCRIPTION_SUMMARY CPACK_PRODUCT_REPORT_SPDX hash)
+            CPACK_PACKAGE_DESCRIPTION_SUMMARY CPACK_PRODUCT_REPORT_SPDX CPACK_PRODUCT_REPORT_COPYRIGHT
+            hash purl security_contact)
         sbom_quote("${${field}}" quoted_${field})
     endforeach()
     string(JSON program_component SET "${program_component}" type "\"application\"")
@@ -155,47 +243,61 @@ function(write_sbom sbom program)
     string(JSON program_component SET "${program_component}" version "${quoted_CPACK_PACKAGE_VERSION}")
     string(JSON program_component SET "${program_component}" description
         "${quoted_CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
+    string(JSON program_component SET "${program_component}" supplier "${supplier}")
+    string(JSON program_component SET "${program_component}" copyright "${quoted_CPACK_PRODUCT_REPORT_COPYRIGHT}")
     string(JSON program_component SET "${program_component}" licenses
         "[{\"license\": {\"id\": ${quoted_CPACK_PRODUCT_REPORT_SPDX}}}]")
+    string(JSON program_component SET "${program_component}" purl "${quoted_purl}")
     string(JSON program_component SET "${program_component}" hashes
         "[{\"alg\": \"SHA-256\", \"content\": ${quoted_hash}}]")
+    string(JSON program_component SET "${program_component}" externalReferences
+        "[{\"type\": \"security-contact\", \"url\": \"mailto:${security_contact}\"}]")
 
-    # The runtimes: those linked in nested in the program, those loaded at the top level.
-    set(refs)
-    set(runtime_dependencies "[]")
+    # The runtimes, all at the top level, where every consumer reads them; a property
+    # says which are linked into the program. The program depends on those linked in and
+    # on those loaded that it needs itself, each runtime on those its code calls.
+    set(components "[]")
+    set(dependencies "[{}]") # the program's first
+    set(program_needs)
+    set(loaded_needs)
+    set(refs ${program_ref})
     foreach(linking IN ITEMS contained loaded)
-        set(components "[]")
         string(JSON count LENGTH "${facts}" ${linking})
-        if(count GREATER 0)
-            math(EXPR last "${count} - 1")
-            foreach(index RANGE ${last})
-                sbom_runtime("${facts}" ${linking} ${index} component ref)
-                string(JSON components SET "${components}" ${index} "${component}")
-                list(APPEND refs ${ref})
-                sbom_quote("${ref}" ref)
-                string(JSON dependency_count LENGTH "${runtime_dependencies}")
-                string(JSON runtime_dependencies SET "${runtime_dependencies}" ${dependency_count}
-                    "{\"ref\": ${ref}, \"dependsOn\": []}")
-            endforeach()
+        if(count EQUAL 0)
+            continue()
         endif()
-        set(${linking}_components "${components}")
-    endforeach()
-    string(JSON count LENGTH "${contained_components}")
-    if(count GREATER 0)
-        string(JSON program_component SET "${program_component}" components "${contained_components}")
-    endif()
-
-    sbom_strings(depends_on ${refs})
-    set(dependencies "[{\"ref\": ${quoted_program_ref}, \"dependsOn\": ${depends_on}}]")
-    string(JSON count LENGTH "${runtime_dependencies}")
-    if(count GREATER 0)
         math(EXPR last "${count} - 1")
         foreach(index RANGE ${last})
-            string(JSON dependency GET "${runtime_dependencies}" ${index})
-            math(EXPR at "${index} + 1")
-            string(JSON dependencies SET "${dependencies}" ${at} "${dependency}")
+            sbom_runtime("${facts}" ${linking} ${index} component ref calls)
+            string(JSON at LENGTH "${components}")
+            string(JSON components SET "${components}" ${at} "${component}")
+            list(APPEND refs ${ref})
+            sbom_strings(depends_on ${calls})
+            sbom_quote("${ref}" quoted_ref)
+            string(JSON at LENGTH "${dependencies}")
+            string(JSON dependencies SET "${dependencies}" ${at} "{\"ref\": ${quoted_ref}, \"dependsOn\": ${depends_on}}")
+            if(linking STREQUAL "contained")
+                list(APPEND program_needs ${ref})
+            else()
+                string(JSON sonames GET "${facts}" ${linking} ${index} sonames)
+                list(APPEND loaded_needs "${ref}|${sonames}")
+            endif()
         endforeach()
+    endforeach()
+    if(loaded_needs)
+        sbom_program_needs(${program} needed ${loaded_needs})
+        list(APPEND program_needs ${needed})
     endif()
+    sbom_strings(depends_on ${program_needs})
+    string(JSON dependencies SET "${dependencies}" 0 "{\"ref\": ${quoted_program_ref}, \"dependsOn\": ${depends_on}}")
+    # Nothing beyond these: complete, but for a Windows exe, which imports Windows' own
+    # DLLs too.
+    string(JSON complete GET "${facts}" complete)
+    set(aggregate incomplete)
+    if(complete)
+        set(aggregate complete)
+    endif()
+    sbom_strings(all_refs ${refs})
 
     string(TIMESTAMP timestamp "%Y-%m-%dT%H:%M:%SZ" UTC)
     set(bom "{}")
@@ -206,10 +308,15 @@ function(write_sbom sbom program)
     string(JSON bom SET "${bom}" metadata "{}")
     string(JSON bom SET "${bom}" metadata timestamp "\"${timestamp}\"")
     string(JSON bom SET "${bom}" metadata component "${program_component}")
-    string(JSON bom SET "${bom}" components "${loaded_components}")
+    string(JSON bom SET "${bom}" metadata manufacturer "${manufacturer}")
+    string(JSON bom SET "${bom}" metadata supplier "${supplier}")
+    # The tool that wrote it: this script, of the program's own release.
+    string(JSON bom SET "${bom}" metadata tools "{\"components\": [{\"type\": \"application\", \
+\"group\": ${quoted_CPACK_PACKAGE_NAME}, \"name\": \"sbom.cmake\", \"version\": ${quoted_CPACK_PACKAGE_VERSION}, \
+\"description\": \"release/sbom.cmake of the program's source, run by cpack\"}]}")
+    string(JSON bom SET "${bom}" components "${components}")
     string(JSON bom SET "${bom}" dependencies "${dependencies}")
-    string(JSON bom SET "${bom}" compositions
-        "[{\"aggregate\": \"complete\", \"assemblies\": [${quoted_program_ref}], \"dependencies\": [${quoted_program_ref}]}]")
+    string(JSON bom SET "${bom}" compositions "[{\"aggregate\": \"${aggregate}\", \"dependencies\": ${all_refs}}]")
     # The serial number: a name-based UUID (version 5) of the document without it.
     sbom_format("${bom}" "" text)
     string(UUID serial NAMESPACE 6ba7b811-9dad-11d1-80b4-00c04fd430c8 NAME "${text}" TYPE SHA1)

@@ -3,6 +3,12 @@
 
 # GCC's runtime libraries (gcc.txt is its entry in NOTICES); see glibc.cmake.
 set(libraries libgcc.a)
+set(shared_libraries libgcc_s.so.1)
+# GCC's sanitizers' runtimes, which a sanitized build loads, among them.
+set(sonames "^(libstdc[+][+]|libgcc_s|libasan|libubsan|liblsan|libtsan|libatomic)[.]so")
+set(supplier "GNU Project")
+set(copyright "Free Software Foundation, Inc.")
+set(calls glibc mingw-w64)
 set(debian_licence GPL-3)
 set(licence_folders gcc-libs libgcc libstdc++ gcc)
 set(spdx "GPL-3.0-or-later WITH GCC-exception-3.1")
@@ -16,6 +22,7 @@ if("libcxx" IN_LIST runtimes)
     set(gcc_contents "GCC's support code for arithmetic and exception handling; the C++\n    standard library is libc++, listed on its own")
 else()
     list(PREPEND libraries libstdc++.a)
+    list(PREPEND shared_libraries libstdc++.so.6)
     set(gcc_libraries "libstdc++, libgcc and libgcc_eh")
     set(gcc_contents "the C++ standard library and GCC's support code for arithmetic and\n    exception handling")
 endif()

@@ -3,6 +3,12 @@
 
 # LLVM's C++ standard library (libcxx.txt is its entry in NOTICES); see glibc.cmake.
 set(libraries libc++.a)
+set(shared_libraries libc++.so.1)
+set(sonames "^libc[+][+][.]so")
+set(supplier "LLVM Project")
+set(copyright "the LLVM project's contributors")
+# Linked in, its libc++.a holds libc++abi; the unwinder is GCC's (libgcc_eh).
+set(calls gcc glibc mingw-w64)
 set(debian_licence Apache-2.0)
 set(licence_folders libc++ libcxx llvm)
 set(spdx "Apache-2.0 WITH LLVM-exception")

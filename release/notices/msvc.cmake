@@ -2,8 +2,14 @@
 # SPDX-License-Identifier: MIT
 
 # Microsoft's C and C++ runtime libraries, linked statically (msvc.txt is its entry in
-# NOTICES); see glibc.cmake. Its linker finds them: the compiler names no file.
+# NOTICES); see glibc.cmake.
+# Its linker finds them in the folders of the LIB environment variable, as in a
+# Developer Command Prompt.
+set(libraries libcmt.lib libcpmt.lib)
 set(spdx LicenseRef-Microsoft-Visual-Studio)
+set(supplier "Microsoft Corporation")
+set(copyright "Microsoft Corporation")
+set(calls)
 set(text_at "the licence terms of the Visual Studio that built the exe")
 # _MSC_FULL_VER is major, minor (two digits) and build (five): 194435207 is 19.44.35207,
 # the SBOM's version_number.

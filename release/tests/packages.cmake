@@ -10,6 +10,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../tests/failures.cmake)
 
 set(release_name product-report)
 set(release_version 1.0.0)
+# Where flaws are reported (SECURITY.md, the SBOM).
+set(release_security_contact maintainers@users.noreply.c-seed-fafa04ed.example)
 # The source release, and the folder it unpacks into.
 set(source_stem ${release_name}-${release_version})
 set(source_release ${source_stem}.tar.gz)
@@ -33,17 +35,21 @@ set(deb_members
     ./ usr/ usr/bin/ usr/bin/product-report usr/share/ usr/share/doc/ usr/share/doc/product-report/
     usr/share/doc/product-report/NOTICES.gz usr/share/doc/product-report/README
     usr/share/doc/product-report/changelog.gz usr/share/doc/product-report/copyright
-    usr/share/doc/product-report/sbom.cdx.json
+    usr/share/doc/product-report/sbom.cdx.json.gz
     usr/share/man/ usr/share/man/man1/ usr/share/man/man1/product-report.1.gz)
 set(deb_program usr/bin/product-report)
 # The zip holds its files alone, with CR LF line ends in its texts.
 set(zip_members LICENSE.txt NOTICES.txt README.txt product-report.exe sbom.cdx.json)
 set(zip_program product-report.exe)
 set(zip_texts LICENSE.txt NOTICES.txt README.txt)
-# Where each holds its documents.
+# Where each holds its documents, and its SBOM there (the .deb's gzipped, as Debian
+# Policy asks of documentation over 4 KB).
 set(tar.gz_docs share/doc/product-report)
 set(deb_docs usr/share/doc/product-report)
 set(zip_docs .)
+set(tar.gz_sbom sbom.cdx.json)
+set(deb_sbom sbom.cdx.json.gz)
+set(zip_sbom sbom.cdx.json)
 
 # binary_target(<binary> <target variable> <Debian architecture variable>): what
 # <binary> is built for, from its headers: linux-<processor> or windows-x86.
