@@ -20,12 +20,15 @@
 #    a composition says that this graph is complete, but for a Windows exe, which
 #    imports Windows' own DLLs too;
 #  - the tool that wrote it: this script.
+# No stock tool says this of a binary: cdxgen 12.8.4's C++ mode (cdxgen -t cpp) on the
+# source tree, 2027-01-02, listed the names that CMake looks for (gtest, Threads, the
+# test tools) and none of the runtimes linked into the program, nor their versions.
 #
 # The same program and facts give the same bytes: the time stamp is SOURCE_DATE_EPOCH,
 # the serial number a UUID derived from the document itself, and every object's keys
 # are sorted.
 #
-# make-packages.cmake includes this file and calls write_sbom(SBOM PROGRAM). Run as a
+# archive.cmake includes this file and calls write_sbom(SBOM PROGRAM). Run as a
 # script, it writes one from a build tree's CPack configuration:
 #   cmake -DCONFIG=<build tree>/CPackConfig.cmake -DPROGRAM=<file> -DSBOM=<output>
 #         [-DSOURCE_DATE_EPOCH=<seconds>] -P sbom.cmake
