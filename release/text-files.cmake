@@ -3,7 +3,7 @@
 
 # Text files with the same bytes whatever the host: file(WRITE) writes in text mode on
 # Windows, where each LF becomes CR LF, while file(CONFIGURE) writes the line ends it is
-# told. Included by configure, by make-packages.cmake and by the tests.
+# told. Included by configure, by archive.cmake, by sbom.cmake and by the tests.
 
 # write_text(FILE TEXT UNIX|CRLF): writes TEXT as it stands, each line ended by LF or by
 # CR LF (a last line without one gets one).
