@@ -62,7 +62,7 @@ int main()
 
     constexpr std::int32_t first = 6;
     constexpr std::int32_t second = 8;
-    std::cout << first << " multiplied by " << second << " is " << multiply(first, second)
-              << std::endl;
+    std::cout << first << " multiplied by " << second << " is " << multiply(first, second) << '\n'
+              << std::flush;
     return 0;
 }

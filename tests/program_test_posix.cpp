@@ -155,13 +155,13 @@ Outcome Posix::run(Launch launch)
     words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<char*> argv(words.size() + 1, nullptr);
     std::transform(words.begin(), words.end(), argv.begin(),
-                   [](std::string& word) { return word.data(); });
+                   [](auto& word) { return word.data(); });
     for (char** variable = environ; *variable != nullptr; ++variable) {
         launch.variables.emplace_back(*variable);
     }
     std::vector<char*> envp(launch.variables.size() + 1, nullptr);
     std::transform(launch.variables.begin(), launch.variables.end(), envp.begin(),
-                   [](std::string& variable) { return variable.data(); });
+                   [](auto& variable) { return variable.data(); });
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
