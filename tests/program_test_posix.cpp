@@ -252,7 +252,7 @@ std::vector<std::string> failing_malloc()
 // one write, also when the C library can allocate no memory.
 struct OneWriteCase {
     const char* name = nullptr;
-    bool malloc_fails;
+    bool malloc_fails = false;
 };
 
 class OneWrite : public testing::TestWithParam<OneWriteCase> {};
