@@ -48,8 +48,8 @@ if(TOOLCHAIN_FLOOR)
         endif()
     endwhile()
     if(NOT GLIBC_FLOOR STREQUAL floor)
-        fail("the build states glibc ${GLIBC_FLOOR} as the floor; built against glibc ${against}, "
-            "its floor is ${floor}")
+        fail("the build states glibc ${GLIBC_FLOOR} as the floor, where a build against glibc ${against} "
+            "has ${floor}")
     endif()
 endif()
 
