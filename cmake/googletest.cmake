@@ -51,19 +51,22 @@ FetchContent_Declare(googletest
     URL ${GOOGLETEST_URL}
     URL_HASH SHA256=81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2
     # A server that accepts the connection and sends nothing ends the download too.
-    TIMEOUT 60 INACTIVITY_TIMEOUT 15)
+    TIMEOUT 60 INACTIVITY_TIMEOUT 10)
 # GoogleTest takes the project's C runtime under MSVC (CMAKE_MSVC_RUNTIME_LIBRARY, the
 # static one) instead of forcing the DLL one, and is neither installed nor built with
 # GoogleMock.
 set(gtest_force_shared_crt OFF CACHE BOOL "Use the shared C runtime in GoogleTest")
 set(INSTALL_GTEST OFF CACHE BOOL "Install GoogleTest along with the project")
 set(BUILD_GMOCK OFF CACHE BOOL "Build GoogleMock")
-FetchContent_MakeAvailable(googletest)
-if(NOT TARGET gtest)
-    # CMake before 3.30 says nothing where FETCHCONTENT_FULLY_DISCONNECTED leaves no sources.
-    message(FATAL_ERROR "GoogleTest: there are no sources in ${googletest_SOURCE_DIR}, and "
+# Where FETCHCONTENT_FULLY_DISCONNECTED forbids the download and nothing is there, CMake
+# before 3.30 says nothing, and later ones warn or stop in words of their own.
+set(googletest_populated ${FETCHCONTENT_BASE_DIR}/googletest-src)
+if(FETCHCONTENT_FULLY_DISCONNECTED AND NOT FETCHCONTENT_SOURCE_DIR_GOOGLETEST
+        AND NOT EXISTS ${googletest_populated}/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest: there are no sources in ${googletest_populated}, and "
         "FETCHCONTENT_FULLY_DISCONNECTED forbids the download")
 endif()
+FetchContent_MakeAvailable(googletest)
 # Built only as the tests need it, its headers' warnings not the project's. SYSTEM on the
 # targets rather than in FetchContent_Declare, as Debian 12's CMake 3.25.1 hands that on
 # to the download, where it is taken for part of URL_HASH.

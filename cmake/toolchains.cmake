@@ -28,13 +28,12 @@ set(PRODUCT_REPORT_LINKING shared CACHE STRING
     "How the program is linked on Linux: shared, static-runtime or static-pie")
 set_property(CACHE PRODUCT_REPORT_LINKING PROPERTY STRINGS shared static-runtime static-pie)
 # The oldest glibc that the Linux program must run on, which the linux-elf test holds the
-# binary to: the presets state 2.35, as GCC 12's unwinder, linked in, asks for its
-# _dl_find_object (packing relative relocations would raise it to 2.36 for no measurable
-# start-up gain, so the presets do not pack them), and doc/linking.md names the
-# distributions that have it. A distribution's build states its own, or none: then the
-# binary needs what the distribution's flags make it need.
+# binary to: a version; toolchain, as the presets state, for the one that the runtimes
+# this toolchain links in ask for (the Linux branch below works it out); or empty, as a
+# distribution's build states none: then the binary needs what its flags make it need.
+# doc/linking.md names the distributions that have each.
 set(PRODUCT_REPORT_GLIBC_FLOOR "" CACHE STRING
-    "The oldest glibc the Linux program must run on, such as 2.35; empty: none stated")
+    "The oldest glibc the Linux program must run on: a version such as 2.35, toolchain for the one its runtimes ask for, or empty for none")
 if(PRODUCT_REPORT_SANITIZE AND NOT WIN32 AND NOT PRODUCT_REPORT_LINKING STREQUAL "shared")
     message(STATUS "PRODUCT_REPORT_LINKING is shared: the sanitizers need the shared runtimes")
     set(PRODUCT_REPORT_LINKING shared)
@@ -198,6 +197,41 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU
     endif()
     string(JOIN "" linking ${linking})
     message(STATUS "product-report is linked as ${linking}")
+
+    # The oldest glibc that the runtimes linked in ask for, where the build states the
+    # toolchain's floor: they were compiled against the glibc that this toolchain builds
+    # against, whose version its headers give. GCC's unwinder asks for glibc 2.35's
+    # _dl_find_object (GCC 12 on), and code compiled against glibc 2.38 or newer calls
+    # its ISO C23 functions (__isoc23_sscanf, __isoc23_strtoll_l), as libc++.a and
+    # libstdc++.a do. So the released build, made on Debian 12 (glibc 2.36), runs on
+    # glibc 2.35 or later, one made against glibc 2.38 or newer on 2.38 or later. Packed
+    # relative relocations would ask for 2.36, and are not asked for. A static PIE needs
+    # no glibc; against a glibc older than 2.35, no floor is stated.
+    set(PRODUCT_REPORT_GLIBC_FLOOR_VERSION "${PRODUCT_REPORT_GLIBC_FLOOR}")
+    if(PRODUCT_REPORT_GLIBC_FLOOR STREQUAL "toolchain")
+        set(PRODUCT_REPORT_GLIBC_FLOOR_VERSION)
+        set(CMAKE_REQUIRED_QUIET ON)
+        set(minors 38 35)
+        set(reasons "the runtimes, built against glibc 2.38 or newer, call its ISO C23 functions"
+            "GCC's unwinder calls its _dl_find_object")
+        foreach(minor reason IN ZIP_LISTS minors reasons)
+            check_cxx_source_compiles("#include <cstdio>\n#if !(__GLIBC__ == 2 && __GLIBC_MINOR__ >= ${minor})\n#error\n#endif\nint main() {}"
+                PRODUCT_REPORT_BUILDS_AGAINST_GLIBC_2_${minor})
+            if(PRODUCT_REPORT_BUILDS_AGAINST_GLIBC_2_${minor})
+                set(PRODUCT_REPORT_GLIBC_FLOOR_VERSION 2.${minor})
+                set(floor_reason "${reason}")
+                break()
+            endif()
+        endforeach()
+        unset(CMAKE_REQUIRED_QUIET)
+        if(PRODUCT_REPORT_LINKING STREQUAL "static-pie")
+            message(STATUS "product-report needs no glibc on the system: it has glibc linked in")
+        elseif(PRODUCT_REPORT_GLIBC_FLOOR_VERSION)
+            message(STATUS "product-report runs on glibc ${PRODUCT_REPORT_GLIBC_FLOOR_VERSION} or later: ${floor_reason}")
+        else()
+            message(STATUS "No glibc floor stated: this toolchain builds against a glibc older than 2.35")
+        endif()
+    endif()
 
     # Hardening: stack protector, stack clash protection, _FORTIFY_SOURCE in optimised
     # builds, full RELRO and a non-executable stack; on x86 code compiled for control-

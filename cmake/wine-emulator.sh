@@ -17,10 +17,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 shift
 
-# Wine keeps its server's socket and lock in a folder under TMPDIR, which it does not
-# remove; beside the prefix, they stay inside the build tree.
-export TMPDIR=$WINEPREFIX.tmp
-mkdir -p "$TMPDIR"
+# Wine 10's wineboot aborts ("free(): invalid pointer") whenever TMPDIR is set, even to
+# /tmp: Wine keeps its server's socket in /tmp/.wine-<uid> instead.
+unset TMPDIR
+# Wine stores a file name that is not ASCII only under a UTF-8 locale (the tests copy
+# the program into a folder named with é, CJK and a character beyond the BMP), and
+# speaks no other language: C.UTF-8 is glibc's own, whatever locales the host has.
+export LC_ALL=C.UTF-8
 
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
     (

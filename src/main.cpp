@@ -15,7 +15,7 @@
 
 #include "multiply.h"
 
-#if defined(_WIN32)
+#ifdef _WIN32
 namespace {
 // The C runtime treats a write to a closed or invalid standard output as an invalid
 // parameter, and its default handler ends the program; this one returns, so that the
@@ -31,11 +31,11 @@ int main()
 {
     // Whether the line gets written is deliberately not checked, so no failure of
     // standard output may end the process early or change its exit status.
-#if defined(SIGPIPE)
+#ifdef SIGPIPE
     // A reader that has gone away makes the write fail instead of killing the process.
     (void)std::signal(SIGPIPE, SIG_IGN);
 #endif
-#if defined(SIGXFSZ)
+#ifdef SIGXFSZ
     // So does a file that has reached the file-size limit.
     (void)std::signal(SIGXFSZ, SIG_IGN);
 #endif
@@ -62,7 +62,7 @@ int main()
 
     constexpr std::int32_t first = 6;
     constexpr std::int32_t second = 8;
-    std::cout << first << " multiplied by " << second << " is " << multiply(first, second)
-              << std::endl;
+    std::cout << first << " multiplied by " << second << " is " << multiply(first, second) << '\n'
+              << std::flush;
     return 0;
 }

@@ -37,24 +37,24 @@ TEST_P(MultiplyCases, GivesTheWrapped32BitProduct)
 
 // Zero, signs, and products outside the 32-bit range, which wrap modulo 2^32.
 constexpr auto cases = std::to_array<Case>({
-    {6, 8, 48}, // the report's own operands
-    {0, 0, 0},
-    {123, 0, 0},
-    {min32, 0, 0},
-    {max32, 0, 0},
-    {-1, 0, 0},
-    {-3, 4, -12},
-    {-3, -4, 12},
-    {1, min32, min32},
-    {-1, max32, -max32},
-    {65536, 65536, 0}, // 2^32
-    {max32, 2, -2},
-    {min32, -1, min32},
-    {max32, max32, 1},
-    {min32, min32, 0},
-    {min32, 2, 0},
-    {65536, 32768, min32},
-    {46341, 46341, -2147479015}, // the smallest square past 2^31
+    {.a = 6, .b = 8, .product = 48}, // the report's own operands
+    {.a = 0, .b = 0, .product = 0},
+    {.a = 123, .b = 0, .product = 0},
+    {.a = min32, .b = 0, .product = 0},
+    {.a = max32, .b = 0, .product = 0},
+    {.a = -1, .b = 0, .product = 0},
+    {.a = -3, .b = 4, .product = -12},
+    {.a = -3, .b = -4, .product = 12},
+    {.a = 1, .b = min32, .product = min32},
+    {.a = -1, .b = max32, .product = -max32},
+    {.a = 65536, .b = 65536, .product = 0}, // 2^32
+    {.a = max32, .b = 2, .product = -2},
+    {.a = min32, .b = -1, .product = min32},
+    {.a = max32, .b = max32, .product = 1},
+    {.a = min32, .b = min32, .product = 0},
+    {.a = min32, .b = 2, .product = 0},
+    {.a = 65536, .b = 32768, .product = min32},
+    {.a = 46341, .b = 46341, .product = -2147479015}, // the smallest square past 2^31
 });
 
 INSTANTIATE_TEST_SUITE_P(Table, MultiplyCases, testing::ValuesIn(cases));

@@ -69,7 +69,7 @@ Pipe make_pipe()
     if (::pipe(fds) != 0) {
         fail_system("pipe");
     }
-    return {Fd(fds[0]), Fd(fds[1])};
+    return {.read = Fd(fds[0]), .write = Fd(fds[1])};
 }
 
 std::string read_all(int fd)
@@ -155,13 +155,13 @@ Outcome Posix::run(Launch launch)
     words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<char*> argv(words.size() + 1, nullptr);
     std::transform(words.begin(), words.end(), argv.begin(),
-                   [](std::string& word) { return word.data(); });
+                   [](auto& word) { return word.data(); });
     for (char** variable = environ; *variable != nullptr; ++variable) {
         launch.variables.emplace_back(*variable);
     }
     std::vector<char*> envp(launch.variables.size() + 1, nullptr);
     std::transform(launch.variables.begin(), launch.variables.end(), envp.begin(),
-                   [](std::string& variable) { return variable.data(); });
+                   [](auto& variable) { return variable.data(); });
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -207,10 +207,11 @@ Outcome Posix::run(Launch launch)
     }
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
-        return {true,
-                "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"};
+        return {.ended = true,
+                .status =
+                    "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"};
     }
-    return {true, "exit status " + std::to_string(WEXITSTATUS(status))};
+    return {.ended = true, .status = "exit status " + std::to_string(WEXITSTATUS(status))};
 }
 
 const auto expect_clean_run = &Checks<Posix>::expect_clean_run;
@@ -241,7 +242,7 @@ std::vector<std::string> failing_malloc()
     const std::string pad = sizeof(void*) == 8 ? "1099511627776" : "4026531840";
     const std::string& first = program_command().front();
     if (program_command().size() > 1 &&
-        first.substr(first.find_last_of('/') + 1).rfind("qemu-", 0) == 0) {
+        first.substr(first.find_last_of('/') + 1).starts_with("qemu-")) {
         return {"QEMU_SET_ENV=MALLOC_TOP_PAD_=" + pad};
     }
     return {"MALLOC_TOP_PAD_=" + pad};
@@ -250,15 +251,15 @@ std::vector<std::string> failing_malloc()
 // A datagram socket shows each write as a datagram of its own: the line arrives whole, in
 // one write, also when the C library can allocate no memory.
 struct OneWriteCase {
-    const char* name;
-    bool malloc_fails;
+    const char* name = nullptr;
+    bool malloc_fails = false;
 };
 
 class OneWrite : public testing::TestWithParam<OneWriteCase> {};
 
 TEST_P(OneWrite, TheLineIsOneDatagram)
 {
-#if defined(PRODUCT_REPORT_STATIC_GLIBC)
+#ifdef PRODUCT_REPORT_STATIC_GLIBC
     if (GetParam().malloc_fails) {
         GTEST_SKIP() << "a static glibc's own start-up crashes when malloc fails, before the "
                         "program runs: a known limit of the static PIE";
@@ -297,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Situation, OneWrite,
                          case_name<OneWriteCase>);
 
 struct ArgumentsCase {
-    const char* name;
+    const char* name = nullptr;
     std::vector<std::string> arguments;
 };
 
@@ -338,7 +339,7 @@ TEST(StandardInput, ClosedDoesNotMatter)
 // Standard output that cannot take the line: the write fails, and the program still
 // exits 0 without a word on standard error.
 struct UnwritableCase {
-    const char* name;
+    const char* name = nullptr;
     std::function<Fd()> open_stdout; // an empty Fd: standard output closed
     bool file_size_limit = false;
 };

@@ -13,6 +13,8 @@
 #       -DWORK=<folder> -P debian_build_test.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
+release_time_stamp(${RELEASE}/${source_release} release_epoch)
+not_run_if_dated_ahead(release_epoch "the time stamp it records")
 distribution_work(WORK debian)
 set(work "${WORK}/a dir (1)")
 file(REMOVE_RECURSE ${WORK})

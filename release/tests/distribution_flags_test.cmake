@@ -59,6 +59,8 @@ if(NOT DEFINED ${DISTRIBUTION}_options)
     message(FATAL_ERROR "No flags are known for the distribution '${DISTRIBUTION}'")
 endif()
 
+release_time_stamp(${RELEASE}/${source_release} release_epoch)
+not_run_if_dated_ahead(release_epoch "the time stamp it records")
 distribution_work(WORK ${DISTRIBUTION})
 set(work "${WORK}/a dir (1)")
 file(REMOVE_RECURSE ${WORK})

@@ -51,6 +51,43 @@ set(tar.gz_sbom sbom.cdx.json)
 set(deb_sbom sbom.cdx.json.gz)
 set(zip_sbom sbom.cdx.json)
 
+# not_run_if_dated_ahead(<epoch variable> <what>): where the time stamp in <epoch
+# variable>, of the source release that a test builds (<what>: whose it is), is after
+# this host's clock, says so and ends the test, which CTest then lists as not run (its
+# SKIP_REGULAR_EXPRESSION matches): the unpacked files would be dated in the future, and
+# configure stops at them. The clock is read from a file written now, as
+# string(TIMESTAMP) takes SOURCE_DATE_EPOCH for it.
+macro(not_run_if_dated_ahead epoch what)
+    file(TOUCH ${WORK}.clock)
+    file(TIMESTAMP ${WORK}.clock now "%s" UTC)
+    file(REMOVE ${WORK}.clock)
+    if(${epoch} GREATER now)
+        # string(TIMESTAMP) shows SOURCE_DATE_EPOCH as the date it stands for.
+        set(ENV{SOURCE_DATE_EPOCH} ${${epoch}})
+        string(TIMESTAMP dated "%Y-%m-%d %H:%M:%S UTC" UTC)
+        set(ENV{SOURCE_DATE_EPOCH} ${now})
+        string(TIMESTAMP now "%Y-%m-%d %H:%M:%S UTC" UTC)
+        unset(ENV{SOURCE_DATE_EPOCH})
+        message(STATUS "not run: the source release is dated ${dated} (${what}), after this host's "
+            "clock (${now}): its files would be dated in the future, and a build of them stops")
+        return()
+    endif()
+endmacro()
+
+# release_time_stamp(<source release> <variable>): the time stamp that the source release
+# records in its SOURCE_DATE_EPOCH file, read in a folder beside the test's WORK.
+function(release_time_stamp release variable)
+    set(folder "${WORK}.time-stamp")
+    file(REMOVE_RECURSE "${folder}")
+    file(MAKE_DIRECTORY "${folder}")
+    file(RELATIVE_PATH relative "${folder}" "${release}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${relative} ${source_stem}/SOURCE_DATE_EPOCH
+        WORKING_DIRECTORY "${folder}" COMMAND_ERROR_IS_FATAL ANY)
+    file(STRINGS "${folder}/${source_stem}/SOURCE_DATE_EPOCH" epoch LIMIT_COUNT 1)
+    file(REMOVE_RECURSE "${folder}")
+    set(${variable} ${epoch} PARENT_SCOPE)
+endfunction()
+
 # binary_target(<binary> <target variable> <Debian architecture variable>): what
 # <binary> is built for, from its headers: linux-<processor> or windows-x86.
 function(binary_target binary target_variable deb_variable)

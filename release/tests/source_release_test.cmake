@@ -60,6 +60,9 @@ function(expect_same_packages what one other)
 endfunction()
 
 run(COMMAND ${GIT} clone --quiet --no-hardlinks ${SOURCE} ${WORK}/repo)
+execute_process(COMMAND ${GIT} -C ${WORK}/repo log -1 --format=%ct
+    OUTPUT_VARIABLE last_commit OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+not_run_if_dated_ahead(last_commit "the last commit's time")
 set(ENV{GIT_AUTHOR_NAME} test)
 set(ENV{GIT_AUTHOR_EMAIL} test@example.org)
 set(ENV{GIT_COMMITTER_NAME} test)
