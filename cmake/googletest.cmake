@@ -43,9 +43,8 @@ else()
     # fails.
     message(STATUS "GoogleTest: downloading release 1.12.1 from ${GOOGLETEST_URL}, as no installed GoogleTest links "
         "and there are no sources. Without a network, install GoogleTest (Debian and Ubuntu: "
-        "libgtest-dev or googletest; Fedora: gtest-devel; Arch: gtest; MSYS2: "
-        "mingw-w64-i686-gtest), or configure with -DBUILD_TESTING=OFF to build the program "
-        "without the tests.")
+        "libgtest-dev or googletest; Fedora: gtest-devel; Arch: gtest), or configure with "
+        "-DBUILD_TESTING=OFF to build the program without the tests.")
 endif()
 FetchContent_Declare(googletest
     URL ${GOOGLETEST_URL}

@@ -18,9 +18,13 @@
 # with modes that do not depend on the umask; the .deb is dpkg-deb's. The same tree
 # gives the same bytes whoever packs it, wherever.
 #  - the .tar.gz: GNU tar and gzip;
-#  - the zip: CMake's own archive support, so that a Windows host with nothing beyond
-#    CMake makes it too; fakeroot, where the host has it, makes its members root's for
-#    a build by any user;
+#  - the zip: CMake's own archive support, which takes each member's mode from its file;
+#    fakeroot, where the host has it, makes its members root's for a build by any user.
+#    On Windows, where every file reads as mode 0666 and an exe as 0777 (measured with a
+#    Windows CMake 4.0 in Wine, 2027-01-02), bsdtar makes it from an mtree that states
+#    each member's mode, owner and time, so that a user who unzips it on Linux or macOS
+#    gets the modes a package has (the zip is then bsdtar's bytes, not CMake's); Windows
+#    10 and later have bsdtar as tar.exe;
 #  - the .deb: Debian's dpkg-deb, with the control fields and md5sums written here;
 #  - the source release: the files that git tracks (in a tree without git, the tree
 #    without its build trees and git's own files) and SOURCE_DATE_EPOCH, for builds
@@ -75,12 +79,56 @@ function(make_tarball package)
         OUTPUT_FILE ${package})
 endfunction()
 
+# A member's name in an mtree: each byte but letters, digits and . _ + - / as \ and its
+# three octal digits.
+function(mtree_name name variable)
+    set(escaped)
+    string(LENGTH "${name}" length)
+    math(EXPR last "${length} - 1")
+    foreach(index RANGE ${last})
+        string(SUBSTRING "${name}" ${index} 1 character)
+        if(character MATCHES "^[A-Za-z0-9._+/-]$")
+            string(APPEND escaped "${character}")
+        else()
+            string(HEX "${character}" hex)
+            math(EXPR byte "0x${hex}")
+            math(EXPR high "${byte} / 64")
+            math(EXPR middle "${byte} / 8 % 8")
+            math(EXPR low "${byte} % 8")
+            string(APPEND escaped "\\${high}${middle}${low}")
+        endif()
+    endforeach()
+    set(${variable} "${escaped}" PARENT_SCOPE)
+endfunction()
+
 # A zip of the files under stage_parent/stage_name, sorted; its folders are not members.
 # SOURCE_DATE_EPOCH in the environment dates every time a member records: modified,
-# accessed and changed (--mtime would set the first alone).
+# accessed and changed (--mtime would set the first alone). bsdtar, where it is given,
+# takes each member's mode, owner and time from the mtree instead: the program 0755,
+# every other file 0644, root's, dated SOURCE_DATE_EPOCH.
 function(make_zip package)
     file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${stage_parent} ${stage_parent}/${stage_name}/*)
     list(SORT files)
+    file(REMOVE ${package})
+    if(CPACK_PRODUCT_REPORT_BSDTAR)
+        set(mtree "#mtree\n")
+        foreach(file IN LISTS files)
+            set(mode 0644)
+            if(file STREQUAL "${stage_name}/${CPACK_PRODUCT_REPORT_PROGRAM}")
+                set(mode 0755)
+            endif()
+            mtree_name("${file}" name)
+            string(APPEND mtree "${name} type=file mode=${mode} uid=0 gid=0 time=${epoch} contents=${name}\n")
+        endforeach()
+        write_text(${stage_parent}/zip-members.mtree "${mtree}" UNIX)
+        run(COMMAND ${CPACK_PRODUCT_REPORT_BSDTAR} -c -f ${package} --format zip @zip-members.mtree
+            WORKING_DIRECTORY ${stage_parent})
+        return()
+    elseif(CMAKE_HOST_WIN32)
+        message(WARNING "The zip's members have the modes that Windows gives every file, 0666 and "
+            "0777 for the exe, which a user who unzips it on Linux or macOS gets: this host has no "
+            "bsdtar, which gives them a package's (Windows 10 and later have it as tar.exe)")
+    endif()
     list(JOIN files "\n" file_list)
     write_text(${stage_parent}/zip-members "${file_list}\n" UNIX)
     # fakeroot is a shell script, which needs a few of the host's tools on PATH too;
@@ -96,7 +144,6 @@ function(make_zip package)
             set(fakeroot ${FAKEROOT_PROGRAM})
         endif()
     endif()
-    file(REMOVE ${package})
     run(COMMAND ${fakeroot} ${CMAKE_COMMAND} -E tar cf ${package} --format=zip --files-from=zip-members
         WORKING_DIRECTORY ${stage_parent})
 endfunction()

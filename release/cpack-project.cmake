@@ -17,7 +17,7 @@
 # leaves that host's programs out.
 if(NOT CMAKE_HOST_SYSTEM_NAME STREQUAL CPACK_PRODUCT_REPORT_HOST)
     set(left_out)
-    foreach(tool IN ITEMS GIT TAR GZIP STRIP READELF)
+    foreach(tool IN ITEMS GIT TAR BSDTAR GZIP STRIP READELF)
         if(CPACK_PRODUCT_REPORT_${tool})
             list(GET CPACK_PRODUCT_REPORT_${tool} 0 program)
             list(APPEND left_out ${program})

@@ -24,8 +24,9 @@
 # osslsigncode signs on any host that has it (Debian's, MSYS2's); on Windows without it,
 # signtool from the Windows SDK does, from a PFX file made of the two PEM files with
 # openssl in a private temporary folder outside the build tree, removed after. Without a
-# time-stamping service the signature's signing time is SOURCE_DATE_EPOCH, so that the
-# same key signs the same exe to the same bytes.
+# time-stamping service osslsigncode is given SOURCE_DATE_EPOCH as the signing time, so
+# that the same key signs the same exe to the same bytes; signtool takes no signing time,
+# so its signatures are not held to that (and its branch has not run here).
 #
 # The SBOM is signed with cdxgen's cdx-sign, as JSON Signature Format inside the
 # document (RS512 for an RSA key, ES256/ES384/ES512 for an elliptic-curve one, Ed25519),

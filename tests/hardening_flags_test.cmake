@@ -33,15 +33,29 @@ if(NOT DEFINED ${KIND}_macros)
     message(FATAL_ERROR "no hardening is stated for targets of kind \"${KIND}\"")
 endif()
 
-# The compile command of a source file in a target's own folder of the build tree.
+# The compile command of a source file in a target's own folder of the build tree. On
+# Windows the generator writes the file and the object with backslashes, and the command
+# is a Windows command line.
 function(compile_command json file target command directory)
     string(JSON count LENGTH "${json}")
     math(EXPR last "${count} - 1")
     foreach(index RANGE ${last})
         string(JSON entry_file GET "${json}" ${index} file)
         string(JSON entry_command GET "${json}" ${index} command)
-        if(entry_file STREQUAL "${SOURCE}/${file}"
-                AND entry_command MATCHES " -o [^ ]*CMakeFiles/${target}[.]dir/${file}[.]o")
+        file(TO_CMAKE_PATH "${entry_file}" entry_file)
+        if(NOT entry_file STREQUAL "${SOURCE}/${file}")
+            continue()
+        endif()
+        # The object it writes: the argument after -o.
+        separate_arguments(entry_arguments NATIVE_COMMAND "${entry_command}")
+        list(FIND entry_arguments -o output)
+        set(object)
+        if(output GREATER -1)
+            math(EXPR output "${output} + 1")
+            list(GET entry_arguments ${output} object)
+            file(TO_CMAKE_PATH "${object}" object)
+        endif()
+        if(object MATCHES "(^|/)CMakeFiles/${target}[.]dir/${file}[.]o(bj)?$")
             string(JSON entry_directory GET "${json}" ${index} directory)
             set(${command} "${entry_command}" PARENT_SCOPE)
             set(${directory} "${entry_directory}" PARENT_SCOPE)
@@ -57,7 +71,7 @@ set(targets product-report multiply)
 foreach(file target IN ZIP_LISTS files targets)
     compile_command("${json}" ${file} ${target} command directory)
     # The same command, told to print its macros instead of writing the object.
-    separate_arguments(arguments UNIX_COMMAND "${command}")
+    separate_arguments(arguments NATIVE_COMMAND "${command}")
     list(FIND arguments -o output)
     list(REMOVE_AT arguments ${output})
     list(REMOVE_AT arguments ${output})

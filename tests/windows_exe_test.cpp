@@ -6,8 +6,8 @@
 // with ASLR and DEP on and terminal-server aware, and that carries the version resource
 // that Properties > Details shows and the application manifest that Windows reads at
 // start. The headers are read from the file through <winnt.h>'s structures, the version
-// resource through the version API and the manifest through the resource API, as
-// Windows itself reads them.
+// resource through the version API and the manifest through the resource API, and read
+// as XML (XmlLite), as Windows itself reads them.
 //
 // What each toolchain's exe must say stands here, in one table; this test is compiled by
 // the toolchain that compiled the program, and its own predefined macros say which row
@@ -22,16 +22,24 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <objidl.h>
+#include <shlwapi.h>
+#include <xmllite.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -310,6 +318,127 @@ std::string manifest(const std::wstring& path)
     return text;
 }
 
+// The namespaces of an application manifest's elements (Microsoft Learn, "Application
+// manifests"): the assembly's own, trustInfo's, and compatibility's.
+constexpr const char* assembly_v1 = "urn:schemas-microsoft-com:asm.v1";
+constexpr const char* assembly_v3 = "urn:schemas-microsoft-com:asm.v3";
+constexpr const char* compatibility_v1 = "urn:schemas-microsoft-com:compatibility.v1";
+
+// An element of an XML document: where it is (the local names from the root's down to its
+// own, joined by /), its namespace and its attributes, by local name.
+struct Element {
+    std::string path;
+    std::string space;
+    std::vector<std::pair<std::string, std::string>> attributes;
+
+    [[nodiscard]] std::optional<std::string> attribute(const std::string& name) const
+    {
+        for (const auto& [key, value] : attributes) {
+            if (key == name) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+struct Releaser {
+    void operator()(IUnknown* object) const
+    {
+        object->Release();
+    }
+};
+
+std::string xml_string(HRESULT (STDMETHODCALLTYPE IXmlReader::*get)(LPCWSTR*, UINT*),
+                       IXmlReader& reader)
+{
+    LPCWSTR text = nullptr;
+    UINT length = 0;
+    if (FAILED((reader.*get)(&text, &length))) {
+        throw std::runtime_error("XmlLite cannot give a name or value");
+    }
+    return utf8(std::wstring(text, length));
+}
+
+// A document's elements, in their order, read by Windows' own XML reader, XmlLite
+// (xmllite.dll, there from Windows Vista on, loaded by name as MinGW-w64 has no import
+// library for it). A linker that merges manifests, as link.exe and mt.exe do, writes the
+// XML anew, with other prefixes, quotes or spacing than the template's; the reader gives
+// the same elements whatever they are.
+std::vector<Element> xml_elements(const std::string& text)
+{
+    using Create = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
+    const HMODULE xmllite = LoadLibraryW(L"xmllite.dll");
+    const auto create = xmllite == nullptr ? nullptr
+                                           : reinterpret_cast<Create>(reinterpret_cast<void (*)()>(
+                                                 GetProcAddress(xmllite, "CreateXmlReader")));
+    if (create == nullptr) {
+        fail_system("cannot load XmlLite's CreateXmlReader");
+    }
+    IXmlReader* created = nullptr;
+    if (FAILED(create(__uuidof(IXmlReader), reinterpret_cast<void**>(&created), nullptr))) {
+        throw std::runtime_error("XmlLite makes no reader");
+    }
+    const std::unique_ptr<IXmlReader, Releaser> reader(created);
+    const std::unique_ptr<IStream, Releaser> stream(SHCreateMemStream(
+        reinterpret_cast<const BYTE*>(text.data()), static_cast<UINT>(text.size())));
+    if (!stream || FAILED(reader->SetInput(stream.get()))) {
+        throw std::runtime_error("XmlLite cannot read the manifest");
+    }
+    std::vector<Element> elements;
+    std::vector<std::string> open; // the paths of the elements not yet ended
+    for (;;) {
+        XmlNodeType type = XmlNodeType_None;
+        const HRESULT read = reader->Read(&type);
+        if (read == S_FALSE) {
+            break;
+        }
+        if (FAILED(read)) {
+            char code[16] = {};
+            (void)std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(read));
+            throw std::runtime_error(std::string("the manifest is no well-formed XML: XmlLite's ") +
+                                     "HRESULT " + code);
+        }
+        if (type == XmlNodeType_EndElement) {
+            open.pop_back();
+            continue;
+        }
+        if (type != XmlNodeType_Element) {
+            continue;
+        }
+        Element element;
+        const std::string name = xml_string(&IXmlReader::GetLocalName, *reader);
+        element.path = open.empty() ? name : open.back() + "/" + name;
+        element.space = xml_string(&IXmlReader::GetNamespaceUri, *reader);
+        const bool empty = reader->IsEmptyElement() != FALSE;
+        for (HRESULT more = reader->MoveToFirstAttribute(); more == S_OK;
+             more = reader->MoveToNextAttribute()) {
+            // Namespace declarations are the reader's, not attributes of the element.
+            if (xml_string(&IXmlReader::GetNamespaceUri, *reader) !=
+                "http://www.w3.org/2000/xmlns/") {
+                element.attributes.emplace_back(xml_string(&IXmlReader::GetLocalName, *reader),
+                                                xml_string(&IXmlReader::GetValue, *reader));
+            }
+        }
+        if (!empty) {
+            open.push_back(element.path);
+        }
+        elements.push_back(std::move(element));
+    }
+    return elements;
+}
+
+// The elements at a path, in a namespace.
+std::vector<Element> elements_at(const std::vector<Element>& elements, const std::string& path,
+                                 const std::string& space)
+{
+    std::vector<Element> found;
+    std::copy_if(
+        elements.begin(), elements.end(), std::back_inserter(found),
+        [&](const Element& element) { return element.path == path && element.space == space; });
+    return found;
+}
+
 const std::wstring& exe_path()
 {
     return exe_paths.at(0);
@@ -403,28 +532,44 @@ TEST(Manifest, RunsAsInvokerOnTheSupportedWindowsVersions)
 {
     const std::string text = manifest(exe_path());
     ASSERT_FALSE(text.empty()) << "no application manifest";
-    EXPECT_NE(text.find("name=\"product-report\" version=\"" + std::string(version) + ".0\""),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
+    const std::vector<Element> elements = xml_elements(text);
+    const std::vector<Element> identity =
+        elements_at(elements, "assembly/assemblyIdentity", assembly_v1);
+    ASSERT_EQ(identity.size(), 1U) << "assemblyIdentity elements of the assembly:\n" << text;
+    EXPECT_EQ(identity[0].attribute("name"), "product-report") << text;
+    EXPECT_EQ(identity[0].attribute("version"), std::string(version) + ".0") << text;
+    const std::vector<Element> level = elements_at(
+        elements, "assembly/trustInfo/security/requestedPrivileges/requestedExecutionLevel",
+        assembly_v3);
+    ASSERT_EQ(level.size(), 1U) << "requestedExecutionLevel elements:\n" << text;
+    EXPECT_EQ(level[0].attribute("level"), "asInvoker") << text;
+
+    std::set<std::string> listed;
+    for (const Element& supported : elements_at(
+             elements, "assembly/compatibility/application/supportedOS", compatibility_v1)) {
+        listed.insert(supported.attribute("Id").value_or("(no Id)"));
+    }
     const WindowsVersion& floor = toolchain().floor;
     for (const WindowsVersion& windows : windows_versions) {
-        const bool listed = text.find("<supportedOS Id=\"{" + std::string(windows.supported_os) +
-                                      "}\"/>") != std::string::npos;
-        EXPECT_EQ(listed, windows.number() >= floor.number())
+        const std::string id = "{" + std::string(windows.supported_os) + "}";
+        EXPECT_EQ(listed.erase(id) == 1, windows.number() >= floor.number())
             << "Windows " << windows.name << " (" << windows.supported_os << ") for "
             << toolchain().name << ", whose runtime runs on Windows " << floor.name << " on";
+    }
+    for (const std::string& id : listed) {
+        ADD_FAILURE() << "the manifest lists " << id << ", which is no Windows version's";
     }
 }
 
 TEST(Manifest, IdentifiesAnX86Program)
 {
     const std::string text = manifest(exe_path());
-    const std::size_t start = text.find("<assemblyIdentity ");
-    ASSERT_NE(start, std::string::npos) << "no assemblyIdentity:\n" << text;
-    const std::string identity = text.substr(start, text.find("/>", start) - start);
-    EXPECT_NE(identity.find(" processorArchitecture=\"x86\""), std::string::npos)
-        << "the manifest's assembly is not x86: " << identity;
+    const std::vector<Element> identity =
+        elements_at(xml_elements(text), "assembly/assemblyIdentity", assembly_v1);
+    ASSERT_EQ(identity.size(), 1U) << "assemblyIdentity elements of the assembly:\n" << text;
+    EXPECT_EQ(identity[0].attribute("processorArchitecture"), "x86")
+        << "the manifest's assembly is not x86:\n"
+        << text;
 }
 
 } // namespace

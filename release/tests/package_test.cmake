@@ -466,18 +466,16 @@ if(STEP STREQUAL "make")
     # The packages' time stamp, as they are made without SOURCE_DATE_EPOCH for cpack: the
     # last commit's where the source tree is a git work tree of its own (not a folder in
     # another's, as an unpacked release may be), else the one that the source release
-    # records; and git's list of the files it tracks.
+    # records; and git's list of the files it tracks. Which folder of its work tree the
+    # source tree is, git says itself (an empty prefix at the top): the top folder's path
+    # that it prints is in its own form, which is not CMake's everywhere (MSYS2's git
+    # prints D:\a as /d/a).
     find_program(GIT_PROGRAM git)
-    set(top)
-    if(GIT_PROGRAM)
-        execute_process(COMMAND ${GIT_PROGRAM} -C ${SOURCE} rev-parse --show-toplevel
-            OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    endif()
     set(git_tree OFF)
-    if(top)
-        file(REAL_PATH "${top}" top)
-        file(REAL_PATH "${SOURCE}" real_source)
-        if(top STREQUAL real_source)
+    if(GIT_PROGRAM)
+        execute_process(COMMAND ${GIT_PROGRAM} -C ${SOURCE} rev-parse --is-inside-work-tree --show-prefix
+            OUTPUT_VARIABLE where RESULT_VARIABLE status ERROR_QUIET)
+        if(status EQUAL 0 AND where STREQUAL "true\n\n")
             set(git_tree ON)
         endif()
     endif()
@@ -495,6 +493,13 @@ if(STEP STREQUAL "make")
         set(time_stamp $ENV{SOURCE_DATE_EPOCH})
     endif()
 
+    # objcopy stamps a PE image with SOURCE_DATE_EPOCH, and with the time it runs where it
+    # is not set, as an empty value leaves it.
+    if(STRIP AND NOT time_stamp MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "No time stamp for the packages: ${SOURCE} is not the top of a git work "
+            "tree that git reads and has no SOURCE_DATE_EPOCH file, and SOURCE_DATE_EPOCH "
+            "is not set")
+    endif()
     file(REMOVE_RECURSE ${OUTPUT}/stripped)
     file(COPY ${PROGRAM} DESTINATION ${OUTPUT}/stripped)
     if(STRIP)

@@ -7,8 +7,11 @@
 # zip must hold the members of the Linux cpack's zip, both made with the same
 # SOURCE_DATE_EPOCH: the same texts byte for byte, the build tree's exe as it is (not
 # stripped, as the configured objcopy is a Linux program), every member dated
-# SOURCE_DATE_EPOCH. The zips' own bytes differ: besides the exe, a Windows CMake
-# records the modes Windows gives every file (rw-rw-rw-), whatever install set.
+# SOURCE_DATE_EPOCH. The zips' own bytes differ: besides the exe, the modes. A Windows
+# host makes its zip with bsdtar, which gives each member a package's mode; this tree,
+# configured on Linux, names no bsdtar for Windows, so the Windows cpack makes it with
+# CMake's own archive support, which records the modes Windows gives every file
+# (rw-rw-rw-, rwxrwxrwx for the exe), and must say so.
 # Wine keeps a file's NTFS streams (CMake's install writes one, <file>:cmake_mode_t) as
 # files beside it, which a Windows host does not list; names with a colon are left out.
 #
@@ -43,6 +46,9 @@ make_zip(linux ${CMAKE_CPACK_COMMAND})
 make_zip(windows ${EMULATOR} ${WINDOWS_CPACK})
 if(NOT output MATCHES "configured on Linux, cpack runs on Windows: without that host's programs")
     fail("the Windows cpack did not say that it leaves the Linux programs out:\n${output}")
+endif()
+if(NOT output MATCHES "The zip's members have the modes that Windows gives")
+    fail("the Windows cpack, without bsdtar, did not say that its zip has Windows' modes:\n${output}")
 endif()
 string(REGEX MATCHALL "[^\n]+" entries "${listing}")
 # Listed as "02 Jan  1970" by this CMake, or the day before west of UTC.

@@ -58,15 +58,17 @@ function(build_exe variable)
     set(${variable} ${bytes} PARENT_SCOPE)
 endfunction()
 
-# Adds a line before the template's first line matching a regular expression.
-function(edit template before line)
+# Puts text into a template, just before the first match of a regular expression.
+function(edit template before inserted)
     file(READ ${copy}/src/${template} text)
-    string(REGEX MATCH "[^\n]*${before}" match "${text}")
+    string(REGEX MATCH "${before}" match "${text}")
     if(NOT match)
-        message(FATAL_ERROR "${template} has no line matching '${before}'")
+        message(FATAL_ERROR "${template} has nothing matching '${before}'")
     endif()
-    string(REPLACE "${match}" "${line}\n${match}" text "${text}")
-    file(WRITE ${copy}/src/${template} "${text}")
+    string(FIND "${text}" "${match}" at)
+    string(SUBSTRING "${text}" 0 ${at} head)
+    string(SUBSTRING "${text}" ${at} -1 tail)
+    file(WRITE ${copy}/src/${template} "${head}${inserted}${tail}")
 endfunction()
 
 build_exe(first)
@@ -75,10 +77,12 @@ if(NOT again STREQUAL first)
     fail("a build with nothing changed changed the exe")
 endif()
 
-# The manifest is kept as it is written, in UTF-8; the version resource's strings in
-# UTF-16, little-endian.
+# The manifest is kept in UTF-8; the version resource's strings in UTF-16, little-endian.
+# The edit of the manifest is text of an element, its description: windres keeps the
+# manifest as it is written, but a linker that merges manifests (link.exe and mt.exe with
+# MSVC) writes it anew without its comments, as llvm-mt was seen to do (2027-01-02).
 string(HEX "build-graph-manifest" manifest_marker)
-edit(product-report.exe.manifest.in "  <trustInfo " "  <!-- build-graph-manifest -->")
+edit(product-report.exe.manifest.in "@PROJECT_DESCRIPTION@</description>" "build-graph-manifest ")
 build_exe(after_manifest)
 if(after_manifest STREQUAL again)
     fail("editing src/product-report.exe.manifest.in left the exe as it was")
@@ -88,7 +92,7 @@ endif()
 
 string(HEX "build-graph-rc" rc_marker)
 string(REGEX REPLACE "(..)" "\\100" rc_marker "${rc_marker}")
-edit(product-report.rc.in "VALUE \"InternalName\"" "            VALUE \"Comments\", \"build-graph-rc\"")
+edit(product-report.rc.in "[ ]*VALUE \"InternalName\"" "            VALUE \"Comments\", \"build-graph-rc\"\n")
 build_exe(after_rc)
 if(after_rc STREQUAL after_manifest)
     fail("editing src/product-report.rc.in left the exe as it was")
