@@ -30,7 +30,7 @@
 // it would not build, and this project's have none. The build uses no response files,
 // which are not translated. With msys2, the tool prints paths as MSYS2's programs do: each
 // line of its standard output that is an absolute Linux path comes back as
-// /<drive>/<path>, Z:\work as /z/work.
+// /<drive>/<path>, Z:\src as /z/src.
 //
 // usage: <name>.exe [ARGUMENT...]
 #define WIN32_LEAN_AND_MEAN
