@@ -6,9 +6,8 @@
 # way it can fail stops configure, within a bounded time, with a message that names the
 # packages to install and -DBUILD_TESTING=OFF, and with the download's own reason: a
 # download whose SHA-256 is not the release's (a stand-in from a file: URL), a server
-# that accepts the connection and never answers (a listener of python3's on the loopback,
-# which never accepts, so the kernel completes the connection and nothing follows), and
-# a download forbidden by FETCHCONTENT_FULLY_DISCONNECTED.
+# that accepts the connection and never answers (a listener of python3's on the
+# loopback), and a download forbidden by FETCHCONTENT_FULLY_DISCONNECTED.
 #
 # cmake -DSOURCE=<source tree> -DWORK=<folder> -DGENERATOR=<generator> -DCOMPILER=<c++>
 #       -DPYTHON=<python3> -P googletest_download.cmake
@@ -20,13 +19,24 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf stand-in.tar.gz stand-in
     WORKING_DIRECTORY ${WORK} COMMAND_ERROR_IS_FATAL ANY)
 
 # Runs the command after it with {port} in its arguments the port of a socket that
-# listens on the loopback and never accepts.
+# listens on the loopback. The first connection is never answered. CMake 3.28 and later
+# retry a download that timed out five times, with 85 seconds of pauses between the
+# tries; every later connection is refused with a 404, which ends the retries, so that
+# the case takes one timeout on every CMake.
 set(silent_server [=[
-import socket, subprocess, sys
+import socket, subprocess, sys, threading
 server = socket.socket()
 server.bind(("127.0.0.1", 0))
 server.listen(8)
 port = str(server.getsockname()[1])
+def serve():
+    silent = server.accept()[0]
+    while True:
+        connection = server.accept()[0]
+        connection.recv(65536)
+        connection.sendall(b"HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n")
+        connection.close()
+threading.Thread(target=serve, daemon=True).start()
 sys.exit(subprocess.call([argument.replace("{port}", port) for argument in sys.argv[1:]]))
 ]=])
 # Each case: its name, its option, and what configure must say of it. The silent server's
