@@ -689,8 +689,8 @@ elseif(STEP STREQUAL "reproducible")
     # Run as root, the tests make the second set as nobody (65534), so that a member
     # that packaging does not give to root shows who made it. That user writes a
     # folder of its own, and the build tree's install manifests, which the installs that
-    # cpack runs write, for that run alone; git, which reads no repository
-    # of another user's, is told to trust the source tree.
+    # cpack runs write, for that run alone; git, which reads no repository of another
+    # user's, is told to trust the source tree.
     set(second ${WORK}/second)
     set(maker)
     set(manifests)
