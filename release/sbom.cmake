@@ -28,7 +28,8 @@
 # the serial number a UUID derived from the document itself, and every object's keys
 # are sorted.
 #
-# archive.cmake includes this file and calls write_sbom(SBOM PROGRAM). Run as a
+# archive.cmake includes this file and calls write_sbom(SBOM PROGRAM); notices.cmake
+# includes it for the JSON it writes at configure. Run as a
 # script, it writes one from a build tree's CPack configuration:
 #   cmake -DCONFIG=<build tree>/CPackConfig.cmake -DPROGRAM=<file> -DSBOM=<output>
 #         [-DSOURCE_DATE_EPOCH=<seconds>] -P sbom.cmake
@@ -187,31 +188,42 @@ function(sbom_runtime facts linking index component_variable ref_variable calls_
     set(${calls_variable} "${calls}" PARENT_SCOPE)
 endfunction()
 
+# The shared libraries that an ELF file needs, its NEEDED entries as readelf reads them;
+# NOTFOUND where readelf cannot read it.
+function(sbom_needed_libraries readelf file variable)
+    execute_process(COMMAND ${readelf} --dynamic ${file}
+        OUTPUT_VARIABLE dynamic RESULT_VARIABLE status ERROR_QUIET)
+    set(libraries NOTFOUND)
+    if(status EQUAL 0)
+        string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]]+\\]" libraries "${dynamic}")
+        list(TRANSFORM libraries REPLACE ".*\\[(.*)\\]" "\\1")
+    endif()
+    set(${variable} "${libraries}" PARENT_SCOPE)
+endfunction()
+
 # The loaded runtimes that the program itself needs, of those given ("<ref>|<soname
 # regex>" each): the ELF program's NEEDED entries, read with readelf; where it cannot be
 # read so (a PE exe, no readelf), all of them.
 function(sbom_program_needs program variable)
-    set(refs)
-    foreach(entry IN LISTS ARGN)
-        string(REGEX REPLACE "[|].*" "" ref "${entry}")
-        list(APPEND refs ${ref})
-    endforeach()
     file(READ ${program} magic LIMIT 4 HEX)
-    if(NOT magic STREQUAL "7f454c46" OR NOT CPACK_PRODUCT_REPORT_READELF)
-        set(${variable} "${refs}" PARENT_SCOPE)
-        return()
+    set(elf OFF)
+    if(magic STREQUAL "7f454c46" AND CPACK_PRODUCT_REPORT_READELF)
+        set(elf ON)
+        sbom_needed_libraries(${CPACK_PRODUCT_REPORT_READELF} ${program} needed)
+        if(needed STREQUAL "NOTFOUND")
+            message(FATAL_ERROR "${CPACK_PRODUCT_REPORT_READELF} cannot read the dynamic section of ${program}")
+        endif()
     endif()
-    execute_process(COMMAND ${CPACK_PRODUCT_REPORT_READELF} --dynamic ${program}
-        OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
-    string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]]+\\]" needed "${dynamic}")
     set(found)
     foreach(entry IN LISTS ARGN)
         string(FIND "${entry}" "|" bar)
         string(SUBSTRING "${entry}" 0 ${bar} ref)
         math(EXPR bar "${bar} + 1")
         string(SUBSTRING "${entry}" ${bar} -1 sonames)
+        if(NOT elf)
+            list(APPEND found ${ref})
+        endif()
         foreach(library IN LISTS needed)
-            string(REGEX REPLACE ".*\\[(.*)\\]" "\\1" library "${library}")
             if(library MATCHES "${sonames}")
                 list(APPEND found ${ref})
                 break()
