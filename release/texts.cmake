@@ -5,8 +5,8 @@
 # write_package_texts(LINKED <runtime>... LOADED <runtime>... [WINDOWS_FLOOR <name>]),
 # for a binary that links in the runtimes LINKED and has the system loader load LOADED
 # (notices.cmake), and, on Windows, runs on WINDOWS_FLOOR and later. It sets in its caller:
-#  - licence_destination: where an install puts LICENSE (Linux), relative to the prefix
-#    where it is under it, or empty for none;
+#  - licence_destination: where an install puts LICENSE (Linux), as install_folder()
+#    gives it, or empty for none;
 #  - archive_texts: the README, NOTICES and changelog of an install and the .tar.gz;
 #  - deb_texts: the .deb's own README, Debian's copyright file, and the changelog and
 #    the notices gzipped, as Debian Policy asks of documentation over 4 KB (where the
@@ -25,6 +25,21 @@ if(NOT WIN32)
     set(PRODUCT_REPORT_LICENCE_DIR ${CMAKE_INSTALL_DOCDIR} CACHE STRING
         "Where the install puts LICENSE, under the prefix or absolute; empty: nowhere (the package carries it)")
 endif()
+
+# An install folder as install() takes it: one given as an absolute path under the
+# prefix (a distribution's recipe may pass -DCMAKE_INSTALL_DOCDIR=/usr/share/doc/...,
+# which GNUInstallDirs allows) made relative to the prefix, so that an install with
+# another prefix, such as the packages' staging, takes it along rather than writing
+# into the system; any other as it is given, absolute outside the prefix.
+function(install_folder folder variable)
+    if(IS_ABSOLUTE "${folder}")
+        cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${folder}" NORMALIZE under_prefix)
+        if(under_prefix)
+            cmake_path(RELATIVE_PATH folder BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}")
+        endif()
+    endif()
+    set(${variable} "${folder}" PARENT_SCOPE)
+endfunction()
 
 # The full path of a file in an install folder, which is under the prefix or absolute.
 function(installed_file_path folder file variable)
@@ -78,18 +93,10 @@ function(write_package_texts)
         return()
     endif()
 
-    # A folder under the prefix, given as an absolute path too, is installed relative to
-    # the prefix, so that an install with another prefix, such as the packages' staging,
-    # takes it along rather than writing into the system. The installed README says
-    # where the text is: LICENSE beside it, the full path in a folder of the
-    # distribution's, or, with none installed, the places that a package keeps it in.
-    set(destination "${PRODUCT_REPORT_LICENCE_DIR}")
-    if(IS_ABSOLUTE "${destination}")
-        cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${destination}" NORMALIZE under_prefix)
-        if(under_prefix)
-            cmake_path(RELATIVE_PATH destination BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}")
-        endif()
-    endif()
+    # The installed README says where the text is: LICENSE beside it, the full path in
+    # a folder of the distribution's, or, with none installed, the places that a package
+    # keeps it in.
+    install_folder("${PRODUCT_REPORT_LICENCE_DIR}" destination)
     if(PRODUCT_REPORT_LICENCE_DIR STREQUAL "")
         installed_file_path(${CMAKE_INSTALL_DOCDIR} copyright copyright_file)
         string(CONCAT readme_licence "the copyright file or the licence folder of its package, such as\n"
