@@ -668,13 +668,10 @@ elseif(STEP STREQUAL "dates")
     # 1970" (as "02 Jan  1970" by a Windows CMake, as 1970-01-02 by dpkg-deb), or the day
     # before west of UTC.
     foreach(package IN LISTS packages)
+        archive_listing(${epoch}/${package} listing VERBOSE)
+        set(date " 0?[12] Jan +1970 ")
         if(package MATCHES "\\.deb$")
-            execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C dpkg-deb --contents ${epoch}/${package}
-                OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
             set(date " 1970-01-0[12] ")
-        else()
-            archive_listing(${epoch}/${package} listing VERBOSE)
-            set(date " 0?[12] Jan +1970 ")
         endif()
         string(REGEX MATCHALL "[^\n]+" entries "${listing}")
         if(NOT entries)

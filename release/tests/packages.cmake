@@ -147,12 +147,10 @@ endfunction()
 # of its data, as dpkg-deb lists them; a .tar.gz's and a zip's as CMake lists them (a
 # zip records its members' owners in Info-ZIP's Unix extra field).
 function(archive_headers archive variable)
+    archive_listing(${archive} listing VERBOSE)
     if(archive MATCHES "\\.deb$")
-        execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C dpkg-deb --contents ${archive}
-            OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
         set(line_regex "^([-dlcbps][-rwxsStT]+) ([^/ ]+)/([^ ]+) +[0-9]+ [0-9-]+ [0-9:]+ (.+)$")
     else()
-        archive_listing(${archive} listing VERBOSE)
         set(line_regex "^([-dlcbps][-rwxsStT]+) +[0-9]+ +([^ ]+) +([^ ]+) +[0-9]+ +[0-9]+ [A-Za-z]+ +[0-9:]+ (.+)$")
     endif()
     string(REGEX MATCHALL "[^\n]+" lines "${listing}")
@@ -199,11 +197,18 @@ endfunction()
 # Archives read with CMake's own tar, each named relative to the folder the command runs
 # in, so that a path that is not ASCII (a source tree under /home/josé, say) never
 # reaches libarchive, which under the C locale cannot convert it and then lists or
-# unpacks nothing, and says nothing of it.
+# unpacks nothing, and says nothing of it; a .deb with dpkg-deb.
 #   archive_listing(<archive> <variable> [VERBOSE])  the names (with VERBOSE, the
-#                                                    headers), one a line
+#                                                    headers), one a line; a .deb's
+#                                                    headers, as dpkg-deb lists them
 #   unpack_archive(<archive> <folder>)               unpacks into folder, made if needed
 function(archive_listing archive variable)
+    if(archive MATCHES "\\.deb$")
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C dpkg-deb --contents ${archive}
+            OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+        set(${variable} "${listing}" PARENT_SCOPE)
+        return()
+    endif()
     get_filename_component(folder "${archive}" DIRECTORY)
     get_filename_component(name "${archive}" NAME)
     set(flags tf)
