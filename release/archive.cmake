@@ -150,8 +150,7 @@ endfunction()
 
 # Readies an installed tree at root for packing: strips its program, signs the zip's
 # exe, writes the SBOM of the program as packaged (signed in the zip where the exe is),
-# and gives its folders mode 0755,
-# whatever the umask they were made under.
+# and gives its folders mode 0755, whatever the umask they were made under.
 function(finish_install root)
     set(program ${root}/${CPACK_PRODUCT_REPORT_PROGRAM})
     if(CPACK_PRODUCT_REPORT_STRIP)

@@ -6,8 +6,9 @@
 # It hands archive.cmake CPACK_PRODUCT_REPORT_GIT_TREE, ON where git reads the source
 # tree's history, and the time stamp as the environment's SOURCE_DATE_EPOCH.
 #
-# The packages' time stamp, for every member of every package: SOURCE_DATE_EPOCH where it is set, else the last commit's (also of a tree
-# brought to a newer commit since configure), else the one the source release records.
+# The packages' time stamp, for every member of every package: SOURCE_DATE_EPOCH where
+# it is set, else the last commit's (also of a tree brought to a newer commit since
+# configure), else the one the source release records.
 # A tree with git's history that git refuses to read (a broken .git, or one that git
 # deems of dubious ownership) stops with git's own words where the packages need git:
 # for the time stamp, or for the files the source release ships.

@@ -70,9 +70,9 @@ endfunction()
 # and cdxgen wants 20 or newer; Debian 12's is 18. A Node.js of the host's that is older
 # does not count, and the search goes on to the one that .ci/run installs from npm under
 # /opt. The cache holds NODE_USABLE, set where one is found, and NODE_NEEDED, what to
-# install, for every folder of tests. The validator keeps each Node.js that it turns down in global properties, as find_program
-# calls it in a scope of its own, once for each path to the same program (/bin and
-# /usr/bin are one folder on Debian).
+# install, for every folder of tests. The validator keeps each Node.js that it turns
+# down in global properties, as find_program calls it in a scope of its own, once for
+# each path to the same program (/bin and /usr/bin are one folder on Debian).
 set(node_minimum 20.19)
 function(node_new_enough result node)
     execute_process(COMMAND ${node} --version OUTPUT_VARIABLE version ERROR_QUIET)
