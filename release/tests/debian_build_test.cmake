@@ -13,14 +13,7 @@
 #       -DWORK=<folder> -P debian_build_test.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/distribution_build.cmake)
-release_time_stamp(${RELEASE}/${source_release} release_epoch)
-not_run_if_dated_ahead(release_epoch "the time stamp it records")
-distribution_work(WORK debian)
-set(work "${WORK}/a dir (1)")
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY "${work}")
-unpack_archive(${RELEASE}/${source_release} "${work}")
-set(tree "${work}/${source_stem}")
+unpack_release(debian)
 # Writable, as the packager's own debian/ is, whatever the fixture's permissions are
 # (dh_gencontrol fails on a read-only debian/control); rules executable.
 file(COPY ${DEBIAN}/ DESTINATION "${tree}/debian" NO_SOURCE_PERMISSIONS)

@@ -10,6 +10,12 @@
 # /tmp, /tmp/product-report-<name>-<random>, which the test removes when it passes
 # (<variable>_TEMPORARY).
 #
+# unpack_release(<name>): the source release in RELEASE unpacked, as a distribution's
+# build takes it, in "<work>/a dir (1)", a folder whose path has a space and a
+# parenthesis, under the folder that distribution_work(WORK <name>) chooses; sets work
+# to that folder and tree to the unpacked tree. Where the release is dated after this
+# host's clock, it ends the test as not run (not_run_if_dated_ahead) instead.
+#
 # packager_environment(<work folder> <variable>): the packager's environment rather than
 # the caller's build settings (compilers, flags, SOURCE_DATE_EPOCH, MAKEFLAGS), HOME in
 # <work folder>/home; and, run by root, <work folder> handed to the user nobody and
@@ -47,6 +53,17 @@ function(distribution_work variable name)
         set(${variable}_TEMPORARY ON PARENT_SCOPE)
     endif()
 endfunction()
+
+macro(unpack_release name)
+    release_time_stamp(${RELEASE}/${source_release} release_epoch)
+    not_run_if_dated_ahead(release_epoch "the time stamp it records")
+    distribution_work(WORK ${name})
+    set(work "${WORK}/a dir (1)")
+    file(REMOVE_RECURSE ${WORK})
+    file(MAKE_DIRECTORY "${work}")
+    unpack_archive(${RELEASE}/${source_release} "${work}")
+    set(tree "${work}/${source_stem}")
+endmacro()
 
 function(packager_environment work variable)
     foreach(name IN ITEMS CC CXX CFLAGS CXXFLAGS LDFLAGS DEB_BUILD_OPTIONS SOURCE_DATE_EPOCH MAKEFLAGS)
