@@ -13,17 +13,19 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../failures.cmake)
 
 set(tree ${SOURCE})
+# Which folder of its work tree the source tree is, git says itself (an empty prefix at
+# the top), as the path of the top that it prints is in its own form (MSYS2's git
+# prints D:\a as /d/a).
 find_program(GIT_PROGRAM git)
-set(top)
+set(git_top OFF)
 if(GIT_PROGRAM)
-    execute_process(COMMAND ${GIT_PROGRAM} -C ${SOURCE} rev-parse --show-toplevel
-        OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND ${GIT_PROGRAM} -C ${SOURCE} rev-parse --is-inside-work-tree --show-prefix
+        OUTPUT_VARIABLE where RESULT_VARIABLE status ERROR_QUIET)
+    if(status EQUAL 0 AND where STREQUAL "true\n\n")
+        set(git_top ON)
+    endif()
 endif()
-if(top)
-    file(REAL_PATH "${top}" top)
-endif()
-file(REAL_PATH "${SOURCE}" real_source)
-if(NOT top STREQUAL real_source)
+if(NOT git_top)
     # The entries of folder (relative to SOURCE, "" or "<folder>/"), build trees left out
     # before anything in them is read, copied into WORK.
     function(copy_without_build_trees folder)
