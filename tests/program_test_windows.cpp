@@ -174,6 +174,10 @@ DWORD console_error()
     return error == ERROR_ACCESS_DENIED ? 0 : error; // attached to one already
 }
 
+// The line as a console shows it: without its end, which moves the cursor and shows
+// nothing.
+const std::string console_line = report_line.substr(0, report_line.find_first_of("\r\n"));
+
 TEST(Output, ToAConsoleScreenBufferShowsTheLine)
 {
     if (const DWORD error = console_error()) {
@@ -194,9 +198,7 @@ TEST(Output, ToAConsoleScreenBufferShowsTheLine)
     DWORD n = 0;
     ASSERT_NE(ReadConsoleOutputCharacterW(buffer.get(), text, 64, COORD{0, 0}, &n), 0);
     const std::wstring first_row(text, n);
-    // The line without its end, which moves the cursor and shows nothing.
-    const std::string line = report_line.substr(0, report_line.find_first_of("\r\n"));
-    const std::wstring shown(line.begin(), line.end());
+    const std::wstring shown(console_line.begin(), console_line.end());
     EXPECT_EQ(first_row.substr(0, shown.size()), shown) << "the screen's first row";
     EXPECT_EQ(first_row.find_first_not_of(L' ', shown.size()), std::wstring::npos)
         << "the rest of the row";
@@ -232,7 +234,6 @@ TEST(Output, ToAPseudoConsoleShowsTheLine)
     std::mutex mutex;
     std::condition_variable arrived;
     std::string shown;
-    const std::string line = report_line.substr(0, report_line.find_first_of("\r\n"));
     std::thread reader([&] {
         char buffer[4096];
         DWORD n = 0;
@@ -254,7 +255,8 @@ TEST(Output, ToAPseudoConsoleShowsTheLine)
     {
         std::unique_lock lock(mutex);
         const auto wait = under_wine() ? std::chrono::seconds(1) : std::chrono::seconds(10);
-        found = arrived.wait_for(lock, wait, [&] { return shown.find(line) != std::string::npos; });
+        found = arrived.wait_for(lock, wait,
+                                 [&] { return shown.find(console_line) != std::string::npos; });
     }
     close(console); // ends the output pipe, and with it the reader
     reader.join();
